@@ -1,0 +1,185 @@
+#include "exchange/board_exchange.h"
+
+#include <cstdio>
+
+#include "exchange/form_text.h"
+
+namespace pelinor {
+
+namespace {
+
+std::string MacLine(std::string_view before, const MacAddress& mac, std::string_view after) {
+  std::string line(before);
+  line += MacText(mac);
+  line += after;
+  return line;
+}
+
+std::string MaskLine(std::uint32_t mask) {
+  const auto o = DottedOctets(mask);
+  char line[64];
+  std::snprintf(line, sizeof line, "    Mask = %2d:%2d:%2d:%2d\r\n", o[0], o[1], o[2], o[3]);
+  return line;
+}
+
+std::string HexByte(std::uint8_t byte) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02x", byte);
+  return text;
+}
+
+std::uint32_t FromFormOctets(const std::array<std::int32_t, 4>& octets) {
+  std::array<std::uint8_t, 4> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(octets[i]);
+  return FromDottedOctets(bytes);
+}
+
+std::array<std::int32_t, 4> ToFormOctets(std::uint32_t value) {
+  const auto o = DottedOctets(value);
+  return {o[0], o[1], o[2], o[3]};
+}
+
+}  // namespace
+
+BoardExchange::BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system,
+                             ExchangeHooks& hooks)
+    : endpoint_(std::move(endpoint)), system_(system), hooks_(hooks) {}
+
+BoardExchange::~BoardExchange() { endpoint_->Close(); }
+
+void BoardExchange::Search() {
+  std::vector<BoardRecord>().swap(boardTable_);
+  logText_.clear();
+  const auto request = EncodeIdentifyRequest(system_.HostName().value_or(std::string()));
+  searchCountdown_ = kSearchTicks;
+  if (!endpointCreated_) endpoint_->Create();
+
+  std::string address;
+  int port = 0;
+  endpoint_->GetSockName(address, port);
+  Append("Using address " + address + ", port " + std::to_string(port) +
+         " to find remote boards.\r\n");
+  hooks_.RefreshLog();
+
+  endpoint_->SetBroadcast();
+  Broadcast(request);
+  endpointCreated_ = true;
+}
+
+void BoardExchange::Tick() {
+  if (!autoSearchDone_) {
+    Search();
+    autoSearchDone_ = true;
+  }
+  TakeDatagram();
+  StepCountdown();
+}
+
+bool BoardExchange::TakeDatagram() {
+  auto received = endpoint_->ReceiveFrom(kMaxDatagramSize);
+  if (!received) return false;
+  Handle(DecodeDatagram(received->bytes, received->senderAddress), received->senderAddress);
+  return true;
+}
+
+void BoardExchange::StepCountdown() {
+  if (searchCountdown_ == 0) return;
+  if (--searchCountdown_ == 0) {
+    Append("Search Complete\r\n");
+    hooks_.RefreshLog();
+  }
+}
+
+void BoardExchange::Handle(const DecodedDatagram& datagram, const std::string& sender) {
+  switch (datagram.kind) {
+    case DatagramKind::IdentityReply: {
+      const BoardRecord& record = datagram.record;
+      Append("Response from " + sender + ": " + record.Description() + "\r\n");
+      Append(MacLine("    Mac addr: ", record.Mac(), "\r\n"));
+      Append(record.UsesDhcp() ? std::string("    (Using DHCP)\r\n") : MaskLine(record.NetMask()));
+      boardTable_.push_back(record);
+      break;
+    }
+    case DatagramKind::ConfigureAck:
+      Append(MacLine("Board at MAC addr: ", datagram.mac, " reconfigured\r\n"));
+      Append(datagram.macChanged
+                 ? MacLine("new MAC is ", datagram.mac,
+                           " reconfigured\r\n   (Board will reset with new parameters)\r\n")
+                 : MacLine("MAC is unchanged addr: ", datagram.mac, "\r\n"));
+      break;
+    case DatagramKind::BadMacReply:
+      Append(MacLine("Bad MAC addr for Board at MAC addr: ", datagram.mac, " reconfigured\r\n \r\n"));
+      break;
+    case DatagramKind::Other:
+      return;
+  }
+  hooks_.RefreshLog();
+}
+
+void BoardExchange::Broadcast(std::span<const std::uint8_t> bytes) {
+  while (endpoint_->SendTo(bytes, kBoardPort) == kSocketError &&
+         endpoint_->LastError() == SocketError::WouldBlock) {
+    system_.Sleep(kSendRetryMilliseconds);
+  }
+}
+
+std::string BoardExchange::EntryText(std::size_t index) const {
+  const BoardRecord& record = boardTable_.at(index);
+  return "#" + std::to_string(index + 1) + " - " + MacText(record.Mac()) + " - " +
+         record.Description();
+}
+
+void BoardExchange::Configure() {
+  if (boardTable_.empty()) {
+    hooks_.ShowMessage(std::string(kNoBoardsMessage));
+    return;
+  }
+  // Only the index crosses a hook: ticks run while its dialog is open and the
+  // table may grow (and move) meanwhile.
+  std::size_t chosen = 0;
+  if (boardTable_.size() >= 2) {
+    std::vector<std::string> entries;
+    entries.reserve(boardTable_.size());
+    for (std::size_t i = 0; i < boardTable_.size(); ++i) entries.push_back(EntryText(i));
+    const int choice = hooks_.ChooseBoard(entries);
+    if (choice < 0 || static_cast<std::size_t>(choice) >= boardTable_.size()) return;
+    chosen = static_cast<std::size_t>(choice);
+  }
+
+  ConfigFormValues form = FormFromRecord(boardTable_[chosen]);
+  if (!hooks_.EditSettings(form)) return;
+  if (chosen >= boardTable_.size()) return;
+  BoardRecord& record = boardTable_[chosen];
+  RecordFromForm(form, record);
+
+  endpoint_->SetBroadcast();
+  Broadcast(EncodeConfigureRequest(record));
+}
+
+ConfigFormValues BoardExchange::FormFromRecord(const BoardRecord& record) {
+  ConfigFormValues form;
+  form.ipOctet = ToFormOctets(record.IpAddress());
+  form.maskOctet = ToFormOctets(record.NetMask());
+  form.gatewayOctet = ToFormOctets(record.Gateway());
+  form.useManual = record.UsesDhcp() ? 0 : 1;
+  const MacAddress mac = record.Mac();
+  for (std::size_t i = 0; i < mac.size(); ++i) form.macText[i] = HexByte(mac[i]);
+  form.resetCheck = 0;
+  form.defaultsCheck = 1;
+  form.allowMacChange = 0;
+  return form;
+}
+
+void BoardExchange::RecordFromForm(const ConfigFormValues& form, BoardRecord& record) {
+  MacAddress newMac = record.NewMac();
+  for (std::size_t i = 0; i < newMac.size(); ++i) {
+    if (const auto byte = ReadMacByte(form.macText[i])) newMac[i] = *byte;
+  }
+  record.SetNewMac(newMac);
+  record.SetIpAddress(form.useManual != 0 ? FromFormOctets(form.ipOctet) : 0);
+  record.SetNetMask(FromFormOctets(form.maskOctet));
+  record.SetGateway(FromFormOctets(form.gatewayOctet));
+  record.SetResetFlag(form.resetCheck != 0 ? 1 : 0);
+}
+
+}  // namespace pelinor

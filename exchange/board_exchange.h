@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/config_form_values.h"
+#include "exchange/exchange_hooks.h"
+#include "platform/datagram_endpoint.h"
+#include "platform/system_services.h"
+#include "protocol/board_record.h"
+#include "protocol/datagram.h"
+
+namespace pelinor {
+
+inline constexpr int kSearchTicks = 50;
+inline constexpr int kSendRetryMilliseconds = 100;
+inline constexpr std::string_view kNoBoardsMessage =
+    "No boards found.\r\nUse search to find boards first";
+
+// The state of the board search and configuration, driven by a 100 ms tick.
+// Everything runs on one thread; the hooks may run nested ticks (their
+// dialogs keep the timer going), which Configure allows for.
+class BoardExchange {
+ public:
+  BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system,
+                ExchangeHooks& hooks);
+  ~BoardExchange();
+  BoardExchange(const BoardExchange&) = delete;
+  BoardExchange& operator=(const BoardExchange&) = delete;
+
+  void Search();
+  // One tick: the first one searches by itself; then at most one datagram,
+  // then one step of the search countdown.
+  void Tick();
+  void Configure();
+
+  // The two steps of a tick, for front ends that drain the socket faster.
+  // TakeDatagram gives false when no datagram was waiting.
+  bool TakeDatagram();
+  void StepCountdown();
+
+  const std::string& LogText() const { return logText_; }
+  // The log control's text copied back, as the window does when it closes.
+  void SetLogText(std::string text) { logText_ = std::move(text); }
+  const std::vector<BoardRecord>& BoardTable() const { return boardTable_; }
+  int SearchCountdown() const { return searchCountdown_; }
+  bool AutoSearchDone() const { return autoSearchDone_; }
+  DatagramEndpoint& Endpoint() { return *endpoint_; }
+
+  // The selection entry of the record at index (numbered index + 1).
+  std::string EntryText(std::size_t index) const;
+
+ private:
+  void Handle(const DecodedDatagram& datagram, const std::string& sender);
+  void Append(std::string_view text) { logText_.append(text); }
+  // Sends to 255.255.255.255:9999, retrying while the socket would block.
+  void Broadcast(std::span<const std::uint8_t> bytes);
+  static ConfigFormValues FormFromRecord(const BoardRecord& record);
+  static void RecordFromForm(const ConfigFormValues& form, BoardRecord& record);
+
+  std::unique_ptr<DatagramEndpoint> endpoint_;
+  SystemServices& system_;
+  ExchangeHooks& hooks_;
+  bool endpointCreated_ = false;
+  bool autoSearchDone_ = false;
+  int searchCountdown_ = 0;
+  std::string logText_;
+  std::vector<BoardRecord> boardTable_;
+};
+
+}  // namespace pelinor

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace pelinor {
+
+// The texts of the configuration form are read by the same rules wherever
+// they come from (the dialog's edits or the command line).
+
+// An octet edit's text as an integer: at most its first 31 characters,
+// blanks and tabs around an optional sign and decimal digits, clamped to the
+// 32-bit range. A result of 0 counts only when the text starts with the digit
+// 0, so "", "+", "-" and "-0" are not integers. No range check here.
+std::optional<std::int32_t> ReadDialogInteger(std::string_view text);
+
+// A MAC octet text read as scanf's "%x" reads it: leading white space, an
+// optional sign and "0x", then hex digits; the low eight bits of the (negated,
+// for a minus sign) unsigned 32-bit number. No digit gives nothing.
+std::optional<std::uint8_t> ReadMacByte(std::string_view text);
+
+inline constexpr std::string_view kNotAnIntegerMessage = "Please enter an integer.";
+inline constexpr std::string_view kOctetRangeMessage = "Please enter an integer between 0 and 255.";
+
+}  // namespace pelinor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pelinor {
+
+inline constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFFu;  // 255.255.255.255
+inline constexpr int kSocketError = -1;
+
+enum class SocketError { None, WouldBlock, Other };
+
+struct ReceivedDatagram {
+  std::vector<std::uint8_t> bytes;  // one whole datagram, never a cut one
+  std::string senderAddress;        // dotted text
+  std::uint16_t senderPort = 0;
+};
+
+// The program's one UDP socket. Addresses are IPv4 values in host order.
+class DatagramEndpoint {
+ public:
+  virtual ~DatagramEndpoint() = default;
+
+  // A non-blocking UDP socket on any local address and a port the system picks.
+  virtual bool Create() = 0;
+  // The local address as dotted text and the local port; on failure the
+  // arguments keep what the caller put in them.
+  virtual bool GetSockName(std::string& address, int& port) = 0;
+  virtual bool SetBroadcast() = 0;
+  // Bytes sent, or kSocketError; LastError() then tells why.
+  virtual int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
+                     std::uint32_t address = kLimitedBroadcast) = 0;
+  virtual SocketError LastError() const = 0;
+  // Returns at once: one waiting datagram of at most maxSize bytes, or nothing
+  // when none is waiting, on an error, or when the waiting one was longer
+  // (that one is consumed and lost).
+  virtual std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) = 0;
+  virtual void Close() = 0;
+
+  // The receive buffer the system granted at Create, in bytes; 0 if unknown.
+  virtual int ReceiveBufferSize() const { return 0; }
+};
+
+}  // namespace pelinor
