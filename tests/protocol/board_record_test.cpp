@@ -1,0 +1,61 @@
+#include "protocol/board_record.h"
+
+#include <gtest/gtest.h>
+
+namespace pelinor {
+namespace {
+
+TEST(Ipv4Field, StoresLeastSignificantByteFirst) {
+  BoardRecord record;
+  record.bytes[record_offset::kIpAddress + 0] = 0x09;
+  record.bytes[record_offset::kIpAddress + 1] = 0x05;
+  record.bytes[record_offset::kIpAddress + 2] = 0x10;
+  record.bytes[record_offset::kIpAddress + 3] = 0xAC;
+  EXPECT_EQ(DottedText(record.IpAddress()), "172.16.5.9");
+  EXPECT_FALSE(record.UsesDhcp());
+
+  record.SetNetMask(FromDottedOctets({255, 255, 255, 0}));
+  EXPECT_EQ(record.bytes[record_offset::kNetMask + 0], 0);
+  EXPECT_EQ(record.bytes[record_offset::kNetMask + 3], 255);
+  EXPECT_EQ(DottedOctets(record.NetMask()), (std::array<std::uint8_t, 4>{255, 255, 255, 0}));
+
+  record.SetIpAddress(0);
+  EXPECT_TRUE(record.UsesDhcp());
+  for (std::size_t i = 0; i < kIpv4FieldSize; ++i) {
+    EXPECT_EQ(record.bytes[record_offset::kIpAddress + i], 0);
+  }
+}
+
+TEST(MacText, TwoLowercaseDigitsJoinedByColons) {
+  EXPECT_EQ(MacText({0x00, 0x0A, 0x1B, 0x2D, 0x3E, 0x4F}), "00:0a:1b:2d:3e:4f");
+  EXPECT_EQ(MacText({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), "ff:ff:ff:ff:ff:ff");
+}
+
+TEST(Description, EndsAtFirstZeroOrRunsIntoSenderAddress) {
+  BoardRecord record;
+  const std::string text = "Lab bench";
+  std::copy(text.begin(), text.end(), record.bytes.begin() + record_offset::kDescription);
+  EXPECT_EQ(record.Description(), "Lab bench");
+
+  std::fill_n(record.bytes.begin() + record_offset::kDescription, kTextFieldSize, 'x');
+  record.SetSenderAddress("127.0.0.2");
+  EXPECT_EQ(record.Description(), std::string(80, 'x') + "127.0.0.2");
+}
+
+TEST(Description, NeverReadsPastTheRecord) {
+  BoardRecord record;
+  record.bytes.fill('y');
+  EXPECT_EQ(record.Description().size(), kRecordSize - record_offset::kDescription);
+}
+
+TEST(SenderAddress, KeepsTheRestOfTheField) {
+  BoardRecord record;
+  record.bytes[record_offset::kSenderAddress + 20] = 0x5A;
+  record.SetSenderAddress("10.1.2.3");
+  EXPECT_EQ(record.SenderAddress(), "10.1.2.3");
+  EXPECT_EQ(record.bytes[record_offset::kSenderAddress + 8], 0);
+  EXPECT_EQ(record.bytes[record_offset::kSenderAddress + 20], 0x5A);
+}
+
+}  // namespace
+}  // namespace pelinor
