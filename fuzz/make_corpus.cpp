@@ -1,0 +1,85 @@
+// Writes the seed corpus: a few small datagrams of every kind, well formed and
+// at the edges of their lengths. Run it when the formats change, then commit
+// what it wrote:  fuzz_make_corpus fuzz/corpus
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "protocol/datagram.h"
+
+namespace pelinor {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+BoardRecord SampleRecord(std::uint32_t ip, const char* description) {
+  BoardRecord record;
+  record.WriteMac(record_offset::kMac, {0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f});
+  record.bytes[record_offset::kOctet6] = 0x5a;
+  record.SetIpAddress(ip);
+  record.SetNetMask(FromDottedOctets({255, 255, 255, 0}));
+  record.SetGateway(FromDottedOctets({198, 18, 0, 1}));
+  record.WriteMac(record_offset::kNewMac, {0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f});
+  std::memcpy(record.bytes.data() + record_offset::kDescription, description,
+              std::min(std::strlen(description), kTextFieldSize));
+  return record;
+}
+
+Bytes IdentityReply(std::uint8_t type, const BoardRecord& record, std::size_t length) {
+  Bytes datagram{type};
+  datagram.insert(datagram.end(), record.bytes.begin(), record.bytes.end());
+  datagram.resize(length, 0xee);
+  return datagram;
+}
+
+Bytes MacReply(std::uint8_t type, std::size_t length) {
+  Bytes datagram{type, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f};
+  datagram.resize(length);
+  return datagram;
+}
+
+void Write(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteDecodeSeeds(const std::filesystem::path& dir) {
+  const auto manual = SampleRecord(FromDottedOctets({198, 18, 0, 10}), "VARKEL-26 rev C");
+  const auto dhcp = SampleRecord(0, "VARKEL-26 on DHCP");
+  const auto fullText = SampleRecord(FromDottedOctets({198, 18, 0, 11}),
+                                     std::string(kTextFieldSize, 'D').c_str());
+  Write(dir, "identity_reply.bin", IdentityReply(0x00, manual, kIdentityReplySize));
+  Write(dir, "identity_reply_dhcp.bin", IdentityReply(0x00, dhcp, kIdentityReplySize));
+  Write(dir, "identity_reply_type_80.bin", IdentityReply(0x80, manual, kIdentityReplySize));
+  Write(dir, "identity_reply_27_bytes.bin", IdentityReply(0x00, manual, 27));
+  Write(dir, "identity_reply_300_bytes.bin", IdentityReply(0x00, manual, 300));
+  Write(dir, "identity_reply_full_description.bin",
+        IdentityReply(0x00, fullText, kIdentityReplySize));
+  Write(dir, "configure_ack.bin", MacReply(0x01, kMacReplySize));
+  Write(dir, "configure_ack_mac_changed.bin", MacReply(0x81, kMacReplySize));
+  Write(dir, "configure_ack_1_byte.bin", MacReply(0x01, 1));
+  Write(dir, "bad_mac_reply.bin", MacReply(0x03, kMacReplySize));
+  Write(dir, "bad_mac_reply_type_83.bin", MacReply(0x83, 4));
+  Write(dir, "other_type_02.bin", MacReply(0x02, kMacReplySize));
+  Write(dir, "other_type_7f.bin", MacReply(0x7f, 20));
+  Write(dir, "empty.bin", {});
+  const auto request = EncodeIdentifyRequest("bench1");
+  Write(dir, "identify_request.bin", Bytes(request.begin(), request.end()));
+}
+
+}  // namespace
+}  // namespace pelinor
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS_ROOT\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  pelinor::WriteDecodeSeeds(root / "decode_datagram");
+  return 0;
+}
