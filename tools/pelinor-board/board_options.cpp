@@ -1,0 +1,62 @@
+#include "tools/pelinor-board/board_options.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <ostream>
+
+#include "tools/pelinor-board/board_settings.h"
+
+namespace pelinor {
+
+namespace {
+
+constexpr std::uint32_t kMaxDelayMs = 600000;  // ten minutes is already more than a test waits
+
+const char* kExamples = R"(
+Examples:
+  pelinor-board --boards 3 --loopback-senders
+      three boards answering from 127.0.0.2, 127.0.0.3 and 127.0.0.4
+  pelinor-board --config boards.json --delay 200 --drop 0.1 --seed 7
+      the boards of boards.json; every reply 200 ms late, one in ten lost
+  pelinor-board --boards 4000 --quiet
+      a burst of 4000 replies for each search, without a log line each
+  tests/netns/run-isolated sh -c 'pelinor-board --boards 2 --loopback-senders & sleep 0.3; pelinor-cli search'
+      try Pelinor without hardware, in a private network namespace
+
+Runs until interrupted (SIGINT or SIGTERM). Exit status: 0 after a signal,
+1 when the port cannot be opened, 2 for a bad option or configuration file.)";
+
+}  // namespace
+
+ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostream& out,
+                                std::ostream& err) {
+  CLI::App app{"Plays VARKEL-26 boards on UDP port 9999, for trying Pelinor without hardware.",
+               "pelinor-board"};
+  app.footer(kExamples);
+  BoardOptions options;
+  auto* boards = app.add_option("--boards", options.boards, "number of default boards (default 1)")
+                     ->check(CLI::Range(std::size_t{1}, kMaxBoards));
+  app.add_option("--config", options.configFile, "read the boards from this JSON file")
+      ->excludes(boards);
+  app.add_flag("--loopback-senders", options.loopbackSenders,
+               "board i answers from 127.0.0.(i+2), continuing in 127.0.1.1 and on");
+  app.add_option("--drop", options.drop, "chance from 0 to 1 that a reply is lost (default 0)")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--delay", options.delayMs, "milliseconds every reply waits (default 0)")
+      ->check(CLI::Range(std::uint32_t{0}, kMaxDelayMs));
+  app.add_option("--seed", options.seed, "seed of the --drop choices (default 1)");
+  app.add_flag("--keep-settings", options.keepSettings,
+               "acknowledge configure requests but keep the old settings");
+  app.add_flag("-q,--quiet", options.quiet, "no log line for each datagram");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error, out, err);
+    return {std::nullopt, code == 0 ? 0 : kUsageError};
+  }
+  return {options, 0};
+}
+
+}  // namespace pelinor

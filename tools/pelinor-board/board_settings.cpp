@@ -1,0 +1,54 @@
+#include "tools/pelinor-board/board_settings.h"
+
+#include <algorithm>
+
+namespace pelinor {
+
+namespace {
+constexpr std::size_t kHostsPerBlock = 253;  // .1 to .253; .254 is the gateway
+constexpr std::uint8_t kGatewayHost = 254;
+}  // namespace
+
+BoardSettings DefaultBoard(std::size_t index) {
+  const std::size_t n = index + 1;
+  const auto block = static_cast<std::uint8_t>(index / kHostsPerBlock);
+  const auto host = static_cast<std::uint8_t>(index % kHostsPerBlock + 1);
+  BoardSettings board;
+  board.mac = {0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(n >> 8),
+               static_cast<std::uint8_t>(n)};
+  board.description = "Stand-in board " + std::to_string(n);
+  board.ipAddress = FromDottedOctets({198, 18, block, host});
+  board.netMask = FromDottedOctets({255, 255, 255, 0});
+  board.gateway = FromDottedOctets({198, 18, block, kGatewayHost});
+  board.octet6 = static_cast<std::uint8_t>(n);
+  return board;
+}
+
+std::vector<BoardSettings> DefaultBoards(std::size_t count) {
+  std::vector<BoardSettings> boards;
+  boards.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) boards.push_back(DefaultBoard(i));
+  return boards;
+}
+
+bool IsUnicastMac(const MacAddress& mac) {
+  constexpr std::uint8_t kGroupBit = 0x01;
+  const bool allZero = std::all_of(mac.begin(), mac.end(), [](std::uint8_t b) { return b == 0; });
+  return (mac[0] & kGroupBit) == 0 && !allZero;  // broadcast has the group bit set too
+}
+
+BoardRecord RecordFromSettings(const BoardSettings& settings) {
+  BoardRecord record;
+  record.WriteMac(record_offset::kMac, settings.mac);
+  record.bytes[record_offset::kOctet6] = settings.octet6;
+  record.SetIpAddress(settings.ipAddress);
+  record.SetNetMask(settings.netMask);
+  record.SetGateway(settings.gateway);
+  record.SetNewMac(settings.mac);
+  const std::size_t length = std::min(settings.description.size(), kMaxDescriptionSize);
+  std::copy_n(settings.description.begin(), length,
+              record.bytes.begin() + static_cast<std::ptrdiff_t>(record_offset::kDescription));
+  return record;
+}
+
+}  // namespace pelinor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/pelinor-board/datagram_log.h"
+
+namespace pelinor {
+
+struct Incoming {
+  std::vector<std::uint8_t> bytes;
+  Peer sender;
+};
+
+enum class SendResult { Sent, WouldBlock, Failed };
+
+// The boards' one UDP socket on any address and the given port, non-blocking.
+// The source address of each reply can be chosen, which lets one socket speak
+// for thousands of loopback addresses.
+class BoardSocket {
+ public:
+  BoardSocket() = default;
+  BoardSocket(const BoardSocket&) = delete;
+  BoardSocket& operator=(const BoardSocket&) = delete;
+  ~BoardSocket();
+
+  // On failure error says what went wrong.
+  bool Open(std::uint16_t port, std::string& error);
+  int Fd() const { return fd_; }
+
+  // One waiting datagram, or nothing when none waits.
+  std::optional<Incoming> Receive();
+  // error holds errno after Failed.
+  SendResult Send(std::span<const std::uint8_t> bytes, const Peer& destination,
+                  std::optional<std::uint32_t> source, int& error);
+
+ private:
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace pelinor

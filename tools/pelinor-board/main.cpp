@@ -1,0 +1,230 @@
+// pelinor-board: stand-in VARKEL-26 boards on UDP port 9999.
+
+#include <poll.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "protocol/datagram.h"
+#include "tools/pelinor-board/board_config.h"
+#include "tools/pelinor-board/board_options.h"
+#include "tools/pelinor-board/board_sim.h"
+#include "tools/pelinor-board/board_socket.h"
+#include "tools/pelinor-board/datagram_log.h"
+#include "tools/pelinor-board/loopback_source.h"
+#include "tools/pelinor-board/reply_queue.h"
+
+namespace pelinor {
+namespace {
+
+constexpr int kCannotOpen = 1;
+// Room for fifty bursts of the largest board set; beyond it replies are lost
+// (and logged as lost) rather than memory.
+constexpr std::size_t kQueueCapacity = 50 * kMaxBoards;
+// Datagrams read before the queue gets its turn again, so that a flood of
+// requests cannot starve the replies.
+constexpr int kReadsPerRound = 64;
+// How often a send that found the socket full is retried when poll reports
+// room but the kernel still refuses (ENOBUFS).
+constexpr int kFullRetryMs = 10;
+
+volatile sig_atomic_t stopRequested = 0;
+extern "C" void OnStopSignal(int) { stopRequested = 1; }
+
+void Log(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fputc('\n', stderr);
+}
+
+class BoardLoop {
+ public:
+  BoardLoop(const BoardOptions& options, BoardSim& sim, BoardSocket& socket)
+      : options_(options),
+        sim_(sim),
+        socket_(socket),
+        queue_(kQueueCapacity),
+        random_(options.seed),
+        drop_(options.drop) {}
+
+  void Run(const sigset_t& waitMask) {
+    while (stopRequested == 0) {
+      const bool blocked = !SendDue();
+      std::fflush(stderr);
+      pollfd watch{socket_.Fd(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
+      timespec wait{};
+      const timespec* timeout = WaitTime(blocked, wait);
+      const int ready = ppoll(&watch, 1, timeout, &waitMask);
+      if (ready < 0 && errno != EINTR) {
+        Log(std::string("pelinor-board: poll failed: ") + std::strerror(errno));
+        return;
+      }
+      if (ready > 0 && (watch.revents & POLLIN) != 0) ReadRequests();
+    }
+  }
+
+ private:
+  // False when the socket is full and replies are still due.
+  bool SendDue() {
+    const auto now = Clock::now();
+    while (queue_.FrontDue(now)) {
+      const PendingReply& pending = queue_.Front();
+      const auto source = Source(pending.reply.board);
+      int error = 0;
+      switch (socket_.Send(pending.reply.bytes, pending.destination, source, error)) {
+        case SendResult::WouldBlock:
+          return false;
+        case SendResult::Failed:
+          Log("send failed: " + std::string(std::strerror(error)) + ": " + Describe("out", pending));
+          break;
+        case SendResult::Sent:
+          if (!options_.quiet) Log(Describe("out", pending));
+          break;
+      }
+      queue_.Pop();
+    }
+    return true;
+  }
+
+  const timespec* WaitTime(bool blocked, timespec& wait) const {
+    std::chrono::nanoseconds left{};
+    if (blocked) {
+      left = std::chrono::milliseconds(kFullRetryMs);
+    } else if (!queue_.Empty()) {
+      left = std::max(queue_.Front().due - Clock::now(), Clock::duration::zero());
+    } else {
+      return nullptr;  // nothing to send: wait for a request or a signal
+    }
+    wait.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+    wait.tv_nsec = static_cast<long>(left.count() % 1000000000);
+    return &wait;
+  }
+
+  void ReadRequests() {
+    for (int i = 0; i < kReadsPerRound; ++i) {
+      auto incoming = socket_.Receive();
+      if (!incoming) return;
+      Handle(*incoming);
+    }
+  }
+
+  void Handle(const Incoming& incoming) {
+    RequestOutcome outcome = sim_.HandleRequest(incoming.bytes);
+    if (!options_.quiet || outcome.kind == RequestKind::ConfigureRequest) {
+      Log(InLine(incoming.sender, incoming.bytes, outcome.kind));
+    }
+    for (const auto& note : outcome.notes) {
+      if (!options_.quiet || outcome.kind != RequestKind::Ignored) Log("    " + note);
+    }
+    const auto due = Clock::now() + std::chrono::milliseconds(options_.delayMs);
+    std::size_t lost = 0;
+    for (auto& reply : outcome.replies) {
+      PendingReply pending{due, incoming.sender, std::move(reply)};
+      if (options_.drop > 0.0 && drop_(random_)) {
+        if (!options_.quiet) Log(Describe("drop", pending));
+        continue;
+      }
+      if (!queue_.Push(std::move(pending))) ++lost;
+    }
+    if (lost > 0) {
+      Log("    reply queue full (" + std::to_string(queue_.Size()) + " waiting): " +
+          std::to_string(lost) + " replies not sent");
+    }
+  }
+
+  std::optional<std::uint32_t> Source(std::size_t board) const {
+    if (!options_.loopbackSenders) return std::nullopt;
+    return LoopbackSource(board);
+  }
+
+  std::string Describe(std::string_view verb, const PendingReply& pending) const {
+    return OutLine(verb, Source(pending.reply.board), pending.destination, pending.reply,
+                   sim_.Record(pending.reply.board).Mac());
+  }
+
+  const BoardOptions& options_;
+  BoardSim& sim_;
+  BoardSocket& socket_;
+  ReplyQueue queue_;
+  std::mt19937_64 random_;
+  std::bernoulli_distribution drop_;
+};
+
+std::string StartLine(const BoardOptions& options, std::size_t boards) {
+  std::string line = "pelinor-board: " + std::to_string(boards) + " board" +
+                     (boards == 1 ? "" : "s") + " on UDP port " + std::to_string(kBoardPort);
+  if (options.loopbackSenders) {
+    line += ", answering from " + DottedText(LoopbackSource(0));
+    if (boards > 1) line += " to " + DottedText(LoopbackSource(boards - 1));
+  }
+  if (options.delayMs > 0) line += ", delay " + std::to_string(options.delayMs) + " ms";
+  if (options.drop > 0.0) {
+    line += ", drop " + std::to_string(options.drop) + " (seed " + std::to_string(options.seed) + ")";
+  }
+  if (options.keepSettings) line += ", keeping settings";
+  return line;
+}
+
+int Main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const ParsedOptions parsed = ParseBoardOptions(args, std::cout, std::cerr);
+  if (!parsed.options) return parsed.exitCode;
+  const BoardOptions& options = *parsed.options;
+
+  std::vector<BoardSettings> boards;
+  if (options.configFile.empty()) {
+    boards = DefaultBoards(options.boards);
+  } else {
+    BoardConfig config = ReadBoardConfig(options.configFile);
+    if (!config.error.empty()) {
+      Log("pelinor-board: " + config.error);
+      return kUsageError;
+    }
+    boards = std::move(config.boards);
+  }
+  BoardSim sim(boards, options.keepSettings);
+
+  // The stop signals are blocked except while waiting in ppoll, so a signal
+  // can never slip in between the check and the wait.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigset_t waitMask;
+  sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+  sigdelset(&waitMask, SIGINT);
+  sigdelset(&waitMask, SIGTERM);
+  struct sigaction action{};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+
+  BoardSocket socket;
+  std::string error;
+  if (!socket.Open(kBoardPort, error)) {
+    Log("pelinor-board: " + error);
+    return kCannotOpen;
+  }
+  // Lines are gathered and written once per round: a burst of thousands of
+  // replies must not cost a write each.
+  static char logBuffer[1 << 16];
+  std::setvbuf(stderr, logBuffer, _IOFBF, sizeof logBuffer);
+  Log(StartLine(options, sim.BoardCount()));
+
+  BoardLoop loop(options, sim, socket);
+  loop.Run(waitMask);
+  Log("pelinor-board: stopped");
+  std::fflush(stderr);
+  return 0;
+}
+
+}  // namespace
+}  // namespace pelinor
+
+int main(int argc, char** argv) { return pelinor::Main(argc, argv); }
