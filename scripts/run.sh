@@ -1,0 +1,75 @@
+#!/bin/sh
+# Builds Pelinor into build/ and starts the window.
+#
+#   scripts/run.sh           the window, searching this machine's network
+#   scripts/run.sh --demo    three stand-in boards and the window together in a
+#                            private network namespace: nothing reaches the
+#                            real network, and no hardware is needed
+#
+# Installs the Debian packages it needs first (scripts/install-deps.sh).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+  sed -n '2,9s/^# \{0,1\}//p' "$0"
+}
+
+demo=0
+case "$#:${1:-}" in
+  0:) ;;
+  1:--demo) demo=1 ;;
+  1:-h | 1:--help) usage; exit 0 ;;
+  *) usage >&2; exit 2 ;;
+esac
+
+# A window needs a display; say so before building anything.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session" >&2
+  exit 1
+fi
+
+"$root/scripts/install-deps.sh"
+build="$root/build"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+
+if [ "$demo" -eq 0 ]; then
+  cmake --build "$build" --target pelinor
+  exec "$build/bin/pelinor"
+fi
+
+cmake --build "$build" --target pelinor pelinor-board
+
+# The window keeps its display inside the namespace only through a socket in
+# the file system: an X server's abstract socket and a TCP display belong to
+# the network namespace that is left behind.
+if [ -z "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
+  case "$DISPLAY" in
+    :* | unix:*)
+      number=${DISPLAY#*:}
+      number=${number%%.*}
+      if [ ! -S "/tmp/.X11-unix/X$number" ]; then
+        echo "run.sh: the X server of DISPLAY=$DISPLAY has no socket /tmp/.X11-unix/X$number," >&2
+        echo "        so the window could not reach it from the private network namespace" >&2
+        exit 1
+      fi
+      ;;
+    *)
+      echo "run.sh: DISPLAY=$DISPLAY is reached over the network (for example ssh -X), which" >&2
+      echo "        the private network namespace cannot do; run the demo on a local display" >&2
+      exit 1
+      ;;
+  esac
+fi
+
+echo "Demo: three stand-in boards and the window in a private network namespace." >&2
+echo "      The boards' traffic is shown below; close the window to end the demo." >&2
+status=0
+"$root/tests/netns/run-isolated" sh "$root/ui/app/demo-inside.sh" \
+  "$build/bin/pelinor-board" "$build/bin/pelinor" || status=$?
+if [ "$status" -eq 125 ]; then
+  echo "run.sh: the demo needs a private network namespace (unshare --net, with user" >&2
+  echo "        namespaces when not root); the reason is given above" >&2
+fi
+exit "$status"

@@ -1,0 +1,28 @@
+#!/bin/sh
+# The demo's inside part, run by scripts/run.sh --demo within a private network
+# namespace: three stand-in boards answer on UDP 9999 from their own loopback
+# addresses while the window runs; closing the window ends both.
+#
+#   demo-inside.sh PELINOR-BOARD PELINOR
+set -eu
+board=$1
+window=$2
+
+"$board" --boards 3 --loopback-senders &
+board_pid=$!
+trap 'kill "$board_pid" 2>/dev/null || true' EXIT INT TERM
+
+# The window searches 100 ms after it opens: let the boards bind their port first.
+tries=0
+while ! ss -Hlun 'sport = :9999' | grep -q .; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 50 ] || ! kill -0 "$board_pid" 2>/dev/null; then
+    echo "demo: the stand-in boards did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+status=0
+"$window" || status=$?
+exit "$status"
