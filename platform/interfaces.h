@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pelinor {
+
+// One IPv4 address of a network interface. Addresses are in host order.
+struct Ipv4Interface {
+  std::string name;
+  std::uint32_t address = 0;
+  std::uint32_t netMask = 0;
+  std::uint32_t broadcast = 0;  // as the system reports it; 0 when it reports none
+  bool up = false;
+  bool loopback = false;
+  bool broadcastCapable = false;
+};
+
+// Every IPv4 address of every interface, in the order the system lists them;
+// an interface with two addresses appears twice.
+std::vector<Ipv4Interface> ListIpv4Interfaces();
+
+// The names of all interfaces, with or without an IPv4 address.
+std::vector<std::string> ListInterfaceNames();
+
+// Where a broadcast meant for this interface's network goes: the address the
+// system reports, else the interface address with all host bits set.
+std::uint32_t DirectedBroadcast(const Ipv4Interface& interface);
+
+}  // namespace pelinor

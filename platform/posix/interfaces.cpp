@@ -1,0 +1,57 @@
+#include "platform/interfaces.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+namespace pelinor {
+
+namespace {
+
+std::uint32_t HostOrder(const sockaddr* address) {
+  if (address == nullptr || address->sa_family != AF_INET) return 0;
+  return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
+}
+
+}  // namespace
+
+std::vector<Ipv4Interface> ListIpv4Interfaces() {
+  std::vector<Ipv4Interface> found;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return found;
+  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+    Ipv4Interface interface;
+    interface.name = entry->ifa_name;
+    interface.address = HostOrder(entry->ifa_addr);
+    interface.netMask = HostOrder(entry->ifa_netmask);
+    interface.up = (entry->ifa_flags & IFF_UP) != 0;
+    interface.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+    interface.broadcastCapable = (entry->ifa_flags & IFF_BROADCAST) != 0;
+    // ifa_broadaddr shares its slot with the point-to-point peer address, so
+    // it means a broadcast address only when the flag says so.
+    if (interface.broadcastCapable) interface.broadcast = HostOrder(entry->ifa_broadaddr);
+    found.push_back(std::move(interface));
+  }
+  freeifaddrs(list);
+  return found;
+}
+
+std::vector<std::string> ListInterfaceNames() {
+  std::vector<std::string> names;
+  struct if_nameindex* list = if_nameindex();
+  if (list == nullptr) return names;
+  for (const struct if_nameindex* entry = list; entry->if_index != 0; ++entry) {
+    names.emplace_back(entry->if_name);
+  }
+  if_freenameindex(list);
+  return names;
+}
+
+std::uint32_t DirectedBroadcast(const Ipv4Interface& interface) {
+  if (interface.broadcast != 0) return interface.broadcast;
+  return interface.address | ~interface.netMask;
+}
+
+}  // namespace pelinor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "platform/datagram_endpoint.h"
+#include "protocol/datagram.h"
+#include "tools/pelinor-cli/broadcast_targets.h"
+
+namespace pelinor::cli {
+
+// Wraps the real endpoint: every send goes to each chosen broadcast target
+// from the one socket (so replies land in one table), --verbose lines are
+// written, and the last datagram taken is kept decoded for the caller.
+class CliEndpoint final : public DatagramEndpoint {
+ public:
+  CliEndpoint(std::unique_ptr<DatagramEndpoint> inner, std::vector<BroadcastTarget> targets,
+              std::ostream* verbose);
+
+  bool Create() override;
+  bool GetSockName(std::string& address, int& port) override;
+  bool SetBroadcast() override;
+  // The exchange always names 255.255.255.255; with targets chosen, those
+  // are used instead. When some target would block, the error is passed on
+  // and the caller's retry goes only to the targets still owed the datagram.
+  int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
+             std::uint32_t address = kLimitedBroadcast) override;
+  SocketError LastError() const override { return lastError_; }
+  std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
+  void Close() override { inner_->Close(); }
+  int ReceiveBufferSize() const override { return inner_->ReceiveBufferSize(); }
+
+  // The datagram the last successful ReceiveFrom gave, decoded.
+  const std::optional<DecodedDatagram>& LastReceived() const { return lastReceived_; }
+  const std::vector<BroadcastTarget>& Targets() const { return targets_; }
+
+ private:
+  void StartDatagram(std::span<const std::uint8_t> bytes, std::uint32_t address);
+
+  std::unique_ptr<DatagramEndpoint> inner_;
+  std::vector<BroadcastTarget> targets_;
+  std::ostream* verbose_;
+  SocketError lastError_ = SocketError::None;
+  std::optional<DecodedDatagram> lastReceived_;
+  // The datagram being sent and the addresses that have not had it yet.
+  std::vector<std::uint8_t> pendingBytes_;
+  std::vector<std::uint32_t> pendingAddresses_;
+  bool anySent_ = false;
+};
+
+}  // namespace pelinor::cli

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+#include "exchange/board_exchange.h"
+#include "tools/pelinor-cli/cli_endpoint.h"
+#include "tools/pelinor-cli/log_sink.h"
+#include "tools/pelinor-cli/tick_clock.h"
+
+namespace pelinor::cli {
+
+inline constexpr std::chrono::milliseconds kTickInterval{100};
+
+enum class BoardAnswer { ConfigureAck, BadMacReply, None };
+
+// Drives a BoardExchange on a steady 100 ms tick (tick k at start + k * 100
+// ms, so fifty ticks take five seconds however long each one works) and
+// passes every piece of new log text to a sink.
+//
+// A tick takes one waiting datagram, or with `fast` every waiting one, then
+// steps the search countdown. Either way "Search Complete" comes with the
+// fiftieth tick; fast only lets every reply that arrived before it be logged
+// above it.
+class ExchangeDriver {
+ public:
+  ExchangeDriver(BoardExchange& exchange, CliEndpoint& endpoint, TickClock& clock, bool fast);
+
+  // Searches (the first tick), then ticks until the first tick after
+  // "Search Complete" on which no datagram was waiting.
+  void RunSearch(LogSink& log);
+
+  // Runs Configure, whose hooks decide what is sent.
+  void Configure(LogSink& log);
+
+  // Ticks until a ConfigureAck or BadMacReply naming one of `macs` is taken,
+  // or until `wait` has passed. That answer's log lines go to answerLog,
+  // everything else logged meanwhile to otherLog.
+  BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs,
+                            std::chrono::duration<double> wait, LogSink& answerLog,
+                            LogSink& otherLog);
+
+ private:
+  // Takes one datagram per call; false when none was waiting.
+  bool TakeOne() { return exchange_.TakeDatagram(); }
+  void Flush(LogSink& log);
+
+  BoardExchange& exchange_;
+  CliEndpoint& endpoint_;
+  TickClock& clock_;
+  bool fast_;
+  std::size_t flushed_ = 0;  // how much of the log text the sinks have had
+};
+
+}  // namespace pelinor::cli

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "protocol/board_record.h"
+
+namespace pelinor::cli {
+
+// A value read from the command line, or the message that says why not.
+template <typename T>
+struct Checked {
+  std::optional<T> value;
+  std::string error;
+
+  static Checked Ok(T v) { return {std::move(v), {}}; }
+  static Checked Fail(std::string message) { return {std::nullopt, std::move(message)}; }
+  explicit operator bool() const { return value.has_value(); }
+};
+
+using DottedValue = std::array<std::int32_t, 4>;
+
+// "A.B.C.D", each octet read by the configuration dialog's rules (so " 7",
+// "007" and "+5" pass, "-0", "" and "12a" do not) and kept in 0..255.
+// Messages name the option and the value.
+Checked<DottedValue> ReadDottedOption(std::string_view option, std::string_view text);
+
+// Six groups of one or two hexadecimal digits (either case) joined by ':'
+// or '-', e.g. 00:90:E2:1a:2b:3d.
+Checked<MacAddress> ReadMacOption(std::string_view option, std::string_view text);
+
+// Seconds to wait for an answer: a decimal number above 0, at most a day.
+Checked<double> ReadSecondsOption(std::string_view option, std::string_view text);
+
+// A count of boards: a decimal integer from 0 up.
+Checked<int> ReadCountOption(std::string_view option, std::string_view text);
+
+}  // namespace pelinor::cli

@@ -1,0 +1,87 @@
+#include "tools/pelinor-cli/table_output.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace pelinor::cli {
+
+namespace {
+
+struct BoardFields {
+  std::string mac, sender, description, ip, mask, gateway;
+  bool dhcp;
+  int octet6;
+};
+
+BoardFields FieldsOf(const BoardRecord& record) {
+  return {MacText(record.Mac()),
+          Latin1ToUtf8(record.SenderAddress()),
+          Latin1ToUtf8(record.Description()),
+          DottedText(record.IpAddress()),
+          DottedText(record.NetMask()),
+          DottedText(record.Gateway()),
+          record.UsesDhcp(),
+          record.Octet6()};
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+  std::string utf8;
+  utf8.reserve(latin1.size());
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+std::string TableJson(const std::vector<BoardRecord>& table) {
+  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+  for (const BoardRecord& record : table) {
+    const BoardFields f = FieldsOf(record);
+    boards.push_back({{"mac", f.mac},
+                      {"sender", f.sender},
+                      {"description", f.description},
+                      {"ip", f.ip},
+                      {"mask", f.mask},
+                      {"gateway", f.gateway},
+                      {"dhcp", f.dhcp},
+                      {"octet6", f.octet6}});
+  }
+  return boards.dump(2) + "\n";
+}
+
+std::string TableCsv(const std::vector<BoardRecord>& table) {
+  std::string csv = "mac,sender,description,ip,mask,gateway,dhcp,octet6\r\n";
+  for (const BoardRecord& record : table) {
+    const BoardFields f = FieldsOf(record);
+    const std::array<std::string, 8> row{
+        f.mac,     f.sender,  f.description, f.ip, f.mask,
+        f.gateway, f.dhcp ? "true" : "false", std::to_string(f.octet6)};
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) csv += ',';
+      csv += CsvField(row[i]);
+    }
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+}  // namespace pelinor::cli
