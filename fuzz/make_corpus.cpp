@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/datagram.h"
+#include "tools/pelinor-board/board_sim.h"
 
 namespace pelinor {
 namespace {
@@ -71,6 +72,54 @@ void WriteDecodeSeeds(const std::filesystem::path& dir) {
   Write(dir, "identify_request.bin", Bytes(request.begin(), request.end()));
 }
 
+// A conversation with the stand-in boards: each datagram after its length byte.
+Bytes Conversation(const std::vector<Bytes>& datagrams) {
+  Bytes framed;
+  for (const auto& datagram : datagrams) {
+    framed.push_back(static_cast<std::uint8_t>(datagram.size()));
+    framed.insert(framed.end(), datagram.begin(), datagram.end());
+  }
+  return framed;
+}
+
+Bytes Configure(std::size_t board, std::uint32_t ip, const MacAddress& newMac) {
+  BoardRecord record = RecordFromSettings(DefaultBoard(board));
+  record.SetIpAddress(ip);
+  record.SetNetMask(FromDottedOctets({255, 255, 0, 0}));
+  record.SetNewMac(newMac);
+  const auto request = EncodeConfigureRequest(record);
+  return Bytes(request.begin(), request.end());
+}
+
+void WriteBoardSeeds(const std::filesystem::path& dir) {
+  const auto identify = EncodeIdentifyRequest("bench1");
+  const Bytes request(identify.begin(), identify.end());
+  const auto noHost = EncodeIdentifyRequest("");
+  const MacAddress mac1 = DefaultBoard(0).mac;
+  const MacAddress mac2 = DefaultBoard(1).mac;
+  const MacAddress fresh = {0x02, 0x00, 0x00, 0x00, 0x10, 0x01};
+  const MacAddress group = {0x01, 0x00, 0x5e, 0x00, 0x00, 0x01};
+  const std::uint32_t ip = FromDottedOctets({198, 18, 7, 7});
+
+  Write(dir, "identify.bin", Conversation({request}));
+  Write(dir, "identify_no_host.bin", Conversation({Bytes(noHost.begin(), noHost.end())}));
+  Write(dir, "configure_then_identify.bin", Conversation({Configure(0, ip, mac1), request}));
+  Write(dir, "configure_dhcp.bin", Conversation({Configure(1, 0, mac2)}));
+  Write(dir, "configure_new_mac.bin", Conversation({Configure(0, ip, fresh), request}));
+  Write(dir, "configure_group_mac.bin", Conversation({Configure(0, ip, group)}));
+  // Board 1 takes board 2's MAC; a request for that MAC then reaches both.
+  Write(dir, "configure_shared_mac.bin",
+        Conversation({Configure(0, ip, mac2), Configure(1, 0, mac2)}));
+  auto unknown = Configure(0, ip, fresh);
+  unknown[1] = 0x0e;
+  Write(dir, "configure_unknown_mac.bin", Conversation({unknown}));
+  auto cut = Configure(0, ip, mac1);
+  cut.pop_back();
+  Write(dir, "configure_26_bytes.bin", Conversation({cut}));
+  const auto reply = IdentityReply(0x00, RecordFromSettings(DefaultBoard(2)), kIdentityReplySize);
+  Write(dir, "identity_reply_of_a_board.bin", Conversation({reply, Bytes{}, MacReply(0x05, 9)}));
+}
+
 }  // namespace
 }  // namespace pelinor
 
@@ -81,5 +130,6 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   pelinor::WriteDecodeSeeds(root / "decode_datagram");
+  pelinor::WriteBoardSeeds(root / "board_request");
   return 0;
 }

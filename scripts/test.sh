@@ -2,13 +2,91 @@
 # Installs what is missing, builds everything with warnings as errors and runs
 # every test; then the same suite under AddressSanitizer and UBSan, and a
 # bounded fuzzing run.
+#
+#   scripts/test.sh            all three stages
+#   PELINOR_FUZZ_SECONDS=N     fuzzing time per target (default 60)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+started=$(date +%s)
 
 echo "== build and test (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELINOR_WERROR=ON
 cmake --build build -j "$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+failed=""
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" \
+  --output-log build/ctest.log || failed="$failed build/"
+plain_done=$(date +%s)
+
+# The same suite, every test included, with AddressSanitizer, LeakSanitizer
+# and UBSan. gcc's sanitizers, because the Qt of the system is built by gcc.
+# Leaks inside the system's font and GUI libraries (not ours) are suppressed.
+echo "== build and test with sanitizers (build-asan/)"
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+export ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELINOR_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j "$jobs" \
+  --output-log build-asan/ctest.log || failed="$failed build-asan/"
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+asan_done=$(date +%s)
+
+# Every libFuzzer target for a bounded time, all at once, each on a fresh copy
+# of its committed corpus (what it finds stays in build-fuzz/, not in git).
+echo "== fuzzing (build-fuzz/)"
+seconds=${PELINOR_FUZZ_SECONDS:-60}
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DPELINOR_BUILD_FUZZ=ON -DPELINOR_BUILD_UI=OFF -DPELINOR_BUILD_TESTS=OFF -DPELINOR_BUILD_BENCH=OFF \
+  -DPELINOR_WERROR=ON
+cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+pids=""
+for fuzzer in build-fuzz/bin/*_fuzz; do
+  if [ ! -x "$fuzzer" ]; then
+    echo "no fuzz targets were built"
+    failed="$failed fuzz"
+    break
+  fi
+  name=$(basename "$fuzzer" _fuzz)
+  run=build-fuzz/run/$name
+  rm -rf "$run"
+  mkdir -p "$run/corpus" "$run/artifacts"
+  cp fuzz/corpus/"$name"/* "$run/corpus/"
+  "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$run/artifacts/" \
+    "$run/corpus" >"$run/log" 2>&1 &
+  pids="$pids $!:$name"
+done
+for entry in $pids; do
+  pid=${entry%%:*}
+  name=${entry#*:}
+  if ! wait "$pid"; then
+    failed="$failed fuzz:$name"
+    echo "-- $name failed; the end of its log (input kept in build-fuzz/run/$name/artifacts/):"
+    tail -n 40 "build-fuzz/run/$name/log"
+  fi
+done
+fuzz_done=$(date +%s)
+
+echo "== summary"
+for dir in build build-asan; do
+  printf '%s: ' "$dir/"
+  grep -E 'tests passed|Total Test time' "$dir/ctest.log" | tr '\n' ' '
+  echo
+  grep -E '\(Skipped\)|\(Disabled\)' "$dir/ctest.log" | sed 's/^/  /' || true
+done
+for log in build-fuzz/run/*/log; do
+  name=$(basename "$(dirname "$log")")
+  stats=$(grep -E '^#[0-9]+.*DONE' "$log" | tail -n 1 || true)
+  execs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+  echo "fuzz $name: ${execs:-?} runs in ${seconds} s; ${stats:-no final stats}"
+done
+echo "time: build/ $((plain_done - started)) s, build-asan/ $((asan_done - plain_done)) s," \
+  "fuzzing $((fuzz_done - asan_done)) s, total $((fuzz_done - started)) s"
+if [ -n "$failed" ]; then
+  echo "FAILED:$failed"
+  exit 1
+fi
+echo "all passed"
