@@ -24,7 +24,19 @@ Examples:
       try Pelinor without hardware, in a private network namespace
 
 Runs until interrupted (SIGINT or SIGTERM). Exit status: 0 after a signal,
-1 when the port cannot be opened, 2 for a bad option or configuration file.)";
+1 when the port cannot be opened, 2 for a bad option or configuration file.
+)";
+
+// CLI::Range lets "nan" through, since no comparison with it fails.
+const CLI::Validator kChance(
+    [](std::string& text) {
+      double value = 0.0;
+      if (!CLI::detail::lexical_cast(text, value) || !(value >= 0.0 && value <= 1.0)) {
+        return "Value " + text + " not a chance from 0 to 1";
+      }
+      return std::string();
+    },
+    "FLOAT in [0 - 1]");
 
 }  // namespace
 
@@ -41,7 +53,7 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
   app.add_flag("--loopback-senders", options.loopbackSenders,
                "board i answers from 127.0.0.(i+2), continuing in 127.0.1.1 and on");
   app.add_option("--drop", options.drop, "chance from 0 to 1 that a reply is lost (default 0)")
-      ->check(CLI::Range(0.0, 1.0));
+      ->check(kChance);
   app.add_option("--delay", options.delayMs, "milliseconds every reply waits (default 0)")
       ->check(CLI::Range(std::uint32_t{0}, kMaxDelayMs));
   app.add_option("--seed", options.seed, "seed of the --drop choices (default 1)");

@@ -1,0 +1,215 @@
+// Starts pelinor-board inside the private namespace and talks to it over real
+// sockets: three boards answering from their own loopback addresses, a
+// configuration taken, a bad MAC refused, bad options refused, a clean stop.
+//
+//   board_e2e PATH-TO-pelinor-board      (run it through tests/netns/run-isolated)
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/datagram.h"
+
+extern char** environ;
+
+namespace pelinor {
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  if (!ok) {
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    ++failures;
+  }
+}
+
+pid_t Start(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The boards' socket uses SO_REUSEADDR; a plain bind to the same port fails
+// exactly when they are listening.
+bool WaitUntilListening() {
+  for (int i = 0; i < 100; ++i) {
+    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kBoardPort);
+    const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(probe);
+    if (!free) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+struct Reply {
+  std::vector<std::uint8_t> bytes;
+  std::string sender;
+  std::uint16_t port = 0;
+};
+
+class Program {
+ public:
+  Program() {
+    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+  }
+  ~Program() { close(fd_); }
+
+  void Broadcast(std::span<const std::uint8_t> bytes) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kBoardPort);
+    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    Check(sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+              static_cast<ssize_t>(bytes.size()),
+          "broadcast sent");
+  }
+
+  // Waits for `count` replies, then a little longer to catch any extra one.
+  std::vector<Reply> Collect(std::size_t count) {
+    std::vector<Reply> replies;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    bool gotAll = false;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd watch{fd_, POLLIN, 0};
+      if (poll(&watch, 1, static_cast<int>(left.count())) <= 0) break;
+      std::vector<std::uint8_t> buffer(2048);
+      sockaddr_in from{};
+      socklen_t length = sizeof from;
+      const ssize_t got =
+          recvfrom(fd_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+      if (got < 0) continue;
+      buffer.resize(static_cast<std::size_t>(got));
+      char text[INET_ADDRSTRLEN] = {};
+      inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+      replies.push_back({buffer, text, ntohs(from.sin_port)});
+      if (!gotAll && replies.size() >= count) {
+        gotAll = true;
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+      }
+    }
+    return replies;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+std::vector<std::uint8_t> ConfigureRequest(const BoardRecord& current, std::uint32_t ip,
+                                           const MacAddress& newMac) {
+  BoardRecord record = current;
+  record.SetIpAddress(ip);
+  record.SetNewMac(newMac);
+  const auto bytes = EncodeConfigureRequest(record);
+  return {bytes.begin(), bytes.end()};
+}
+
+void BadOptionsAreRefused(const std::string& board) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {board, "--drop", "2"}, {board, "--boards", "0"}, {board, "--config", "/nonexistent.json"}}) {
+    Check(Wait(Start(args)) == 2, args[1] + " " + args[2] + " gives exit status 2");
+  }
+}
+
+void ThreeBoards(const std::string& board) {
+  const pid_t pid = Start({board, "--boards", "3", "--loopback-senders"});
+  Check(pid > 0, "pelinor-board started");
+  if (pid <= 0) return;
+  Check(WaitUntilListening(), "pelinor-board listens on port 9999");
+
+  Program program;
+  program.Broadcast(EncodeIdentifyRequest("e2e"));
+  std::vector<Reply> replies = program.Collect(3);
+  Check(replies.size() == 3, "three identity replies, got " + std::to_string(replies.size()));
+  std::vector<BoardRecord> records(3);
+  for (const Reply& reply : replies) {
+    const DecodedDatagram decoded = DecodeDatagram(reply.bytes, reply.sender);
+    Check(reply.bytes.size() == kIdentityReplySize && decoded.kind == DatagramKind::IdentityReply,
+          "an identity reply of 187 bytes from " + reply.sender);
+    const int n = decoded.record.Mac()[5];
+    Check(n >= 1 && n <= 3 && reply.sender == "127.0.0." + std::to_string(n + 1) &&
+              reply.port == kBoardPort,
+          "board " + std::to_string(n) + " answers from its own address, not " + reply.sender);
+    if (n >= 1 && n <= 3) records[static_cast<std::size_t>(n - 1)] = decoded.record;
+  }
+
+  // Board 2 takes a new address and MAC; board 1 refuses a broadcast MAC.
+  const std::uint32_t newIp = FromDottedOctets({198, 18, 0, 99});
+  const MacAddress newMac{0x02, 0, 0, 0, 0, 0x99};
+  program.Broadcast(ConfigureRequest(records[1], newIp, newMac));
+  replies = program.Collect(1);
+  Check(replies.size() == 1 && replies[0].sender == "127.0.0.3" &&
+            replies[0].bytes == std::vector<std::uint8_t>{0x81, 0x02, 0, 0, 0, 0, 0x99},
+        "board 2 acknowledges with the MAC-changed bit and its new MAC");
+  program.Broadcast(ConfigureRequest(records[0], newIp, MacAddress{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  replies = program.Collect(1);
+  Check(replies.size() == 1 && replies[0].sender == "127.0.0.2" &&
+            replies[0].bytes == std::vector<std::uint8_t>{0x03, 0x02, 0, 0, 0, 0, 0x01},
+        "board 1 refuses a broadcast MAC with a bad-MAC reply");
+
+  program.Broadcast(EncodeIdentifyRequest("e2e"));
+  replies = program.Collect(3);
+  bool sawNew = false;
+  for (const Reply& reply : replies) {
+    const DecodedDatagram decoded = DecodeDatagram(reply.bytes, reply.sender);
+    if (reply.sender == "127.0.0.3") {
+      sawNew = decoded.record.Mac() == newMac && decoded.record.IpAddress() == newIp;
+    } else if (reply.sender == "127.0.0.2") {
+      Check(decoded.record.IpAddress() == records[0].IpAddress() &&
+                decoded.record.Mac() == records[0].Mac(),
+            "board 1 kept its address and MAC");
+    }
+  }
+  Check(replies.size() == 3 && sawNew, "the next search shows board 2's new MAC and address");
+
+  kill(pid, SIGTERM);
+  Check(Wait(pid) == 0, "pelinor-board stops with exit status 0 on SIGTERM");
+}
+
+}  // namespace
+}  // namespace pelinor
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s PATH-TO-pelinor-board\n", argv[0]);
+    return 2;
+  }
+  pelinor::BadOptionsAreRefused(argv[1]);
+  pelinor::ThreeBoards(argv[1]);
+  if (pelinor::failures > 0) return 1;
+  std::fprintf(stderr, "board e2e: all checks passed\n");
+  return 0;
+}
