@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <string_view>
+
+#include "ui/framework/dialog_template.h"
+#include "ui/framework/dialog_units.h"
+
+class QWidget;
+
+namespace pelinor {
+
+// The widgets behind the template's control kinds, with the classic dialog
+// manager's keyboard rules.
+
+// A single-line edit. Number-only edits refuse every non-digit character
+// typed on the keyboard; pasted text is not filtered.
+class DialogLineEdit : public QLineEdit {
+ public:
+  DialogLineEdit(bool numberOnly, QWidget* parent);
+  bool NumberOnly() const { return numberOnly_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
+ private:
+  bool numberOnly_;
+};
+
+// A multi-line edit. Unless it wants Return, Enter goes on to the dialog and
+// presses the default button; Tab always moves the focus on.
+class DialogTextEdit : public QPlainTextEdit {
+ public:
+  DialogTextEdit(bool wantReturn, QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool wantReturn_;
+};
+
+// A two-state auto check box that can still show the undetermined state it
+// is given; a click on it ticks it.
+class DialogCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override;
+};
+
+// The widget for one control, placed by its template rectangle.
+QWidget* MakeControl(const ControlTemplate& control, QWidget& parent, const DialogBaseUnits& units);
+
+QString FromTemplateText(std::string_view text);
+// "&&" becomes "&", any other '&' goes: how a label shows a mnemonic text.
+QString StripMnemonics(const QString& text);
+
+}  // namespace pelinor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "ui/framework/combo_box.h"
+#include "ui/framework/dialog.h"
+
+namespace pelinor {
+
+// The board selection dialog: one drop-down list of the entry texts, in the
+// order given, with the last entry current whenever the dialog is shown.
+class CSelectBoardDlg : public CDialog {
+ public:
+  explicit CSelectBoardDlg(QWidget* owner = nullptr);
+  ~CSelectBoardDlg() override;
+
+  // The list's current entry when OK was pressed, -1 when it had none. Set by
+  // OK only; meaningful after DoModal gave IDOK.
+  int chosenIndex = -1;
+  // The entry texts as single-byte (Latin-1) characters, shown unchanged.
+  std::vector<std::string> entries;
+  CComboBox boardList;  // bound to control 1007 while the window exists
+
+ protected:
+  void DoDataExchange(CDataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnShowWindow(bool show) override;
+};
+
+}  // namespace pelinor
