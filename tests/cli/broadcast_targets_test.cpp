@@ -1,0 +1,81 @@
+#include "tools/pelinor-cli/broadcast_targets.h"
+
+#include <gtest/gtest.h>
+
+namespace pelinor::testing {
+namespace {
+
+using cli::BroadcastTarget;
+
+// lo as Linux reports it (no broadcast flag), a LAN-like interface with two
+// addresses (one without a reported broadcast address), a point-to-point
+// link, an interface that is down, and one without IPv4.
+cli::InterfaceInventory Inventory() {
+  return {{
+              {"lo", 0x7F000001, 0xFF000000, 0, true, true, false},
+              {"veth0", 0xC6120001, 0xFFFFFF00, 0xC61200FF, true, false, true},
+              {"veth0", 0xC6130001, 0xFFFF0000, 0, true, false, true},
+              {"tun0", 0xC6120101, 0xFFFFFFFF, 0, true, false, false},
+              {"veth1", 0xC6120201, 0xFFFFFF00, 0xC61202FF, false, false, true},
+          },
+          {"lo", "veth0", "tun0", "veth1", "wg0"}};
+}
+
+struct TargetCase {
+  const char* name;
+  std::vector<std::string> interfaces;
+  bool all;
+  std::vector<BroadcastTarget> expected;
+};
+
+class ChooseTargetsTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(ChooseTargetsTest, GivesTheDirectedBroadcastAddresses) {
+  const auto targets = cli::ChooseTargets(GetParam().interfaces, GetParam().all, Inventory());
+  ASSERT_TRUE(targets) << targets.error;
+  EXPECT_EQ(*targets.value, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ChooseTargetsTest,
+    ::testing::Values(
+        TargetCase{"none_means_the_limited_broadcast", {}, false, {{"", 0xFFFFFFFF}}},
+        TargetCase{"loopback_host_bits_set", {"lo"}, false, {{"lo", 0x7FFFFFFF}}},
+        TargetCase{"every_address_of_the_interface",
+                   {"veth0"},
+                   false,
+                   {{"veth0", 0xC61200FF}, {"veth0", 0xC613FFFF}}},
+        TargetCase{"named_twice_sent_once", {"lo", "lo"}, false, {{"lo", 0x7FFFFFFF}}},
+        TargetCase{"all_skips_down_and_point_to_point",
+                   {},
+                   true,
+                   {{"lo", 0x7FFFFFFF}, {"veth0", 0xC61200FF}, {"veth0", 0xC613FFFF}}},
+        TargetCase{"all_and_a_down_one_by_name",
+                   {"veth1"},
+                   true,
+                   {{"lo", 0x7FFFFFFF},
+                    {"veth0", 0xC61200FF},
+                    {"veth0", 0xC613FFFF},
+                    {"veth1", 0xC61202FF}}}),
+    [](const ::testing::TestParamInfo<TargetCase>& row) { return row.param.name; });
+
+TEST(ChooseTargets, UnknownOrIpv4LessInterfaceListsWhatThereIs) {
+  const std::string list =
+      "interfaces: lo (127.0.0.1), veth0 (198.18.0.1), tun0 (198.18.1.1), veth1 (198.18.2.1), "
+      "wg0 (no IPv4)";
+  const auto unknown = cli::ChooseTargets({"eth7"}, false, Inventory());
+  EXPECT_FALSE(unknown);
+  EXPECT_EQ(unknown.error, "--interface \"eth7\": there is no interface of that name; " + list);
+  const auto noIpv4 = cli::ChooseTargets({"wg0"}, false, Inventory());
+  EXPECT_FALSE(noIpv4);
+  EXPECT_EQ(noIpv4.error, "--interface \"wg0\": this interface has no IPv4 address; " + list);
+}
+
+TEST(DescribeTargets, NamesInterfaceAndAddress) {
+  EXPECT_EQ(cli::DescribeTargets({{"lo", 0x7FFFFFFF}, {"veth0", 0xC61200FF}}),
+            "lo (127.255.255.255), veth0 (198.18.0.255)");
+  EXPECT_EQ(cli::DescribeTargets({{"", 0xFFFFFFFF}}), "255.255.255.255");
+}
+
+}  // namespace
+}  // namespace pelinor::testing

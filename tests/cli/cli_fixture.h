@@ -1,0 +1,115 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "protocol/datagram.h"
+#include "tests/support/fake_endpoint.h"
+#include "tools/pelinor-cli/cli_app.h"
+
+namespace pelinor::testing {
+
+// A clock that never waits: SleepUntil jumps to the moment. onSleep runs
+// first, between two ticks, so a test can look at the output or let
+// datagrams arrive.
+class FakeClock final : public cli::TickClock {
+ public:
+  TimePoint now{};
+  int sleeps = 0;
+  std::function<void()> onSleep;
+
+  TimePoint Now() override { return now; }
+  void SleepUntil(TimePoint moment) override {
+    ++sleeps;
+    if (onSleep) onSleep();
+    if (moment > now) now = moment;
+  }
+  double SecondsSinceStart() const {
+    return std::chrono::duration<double>(now.time_since_epoch()).count();
+  }
+};
+
+// An IdentityReply as a board sends it.
+struct Board {
+  MacAddress mac{0x00, 0x90, 0xe2, 0x1a, 0x2b, 0x3d};
+  std::array<std::uint8_t, 4> ip{198, 18, 0, 20};
+  std::array<std::uint8_t, 4> mask{255, 255, 255, 0};
+  std::array<std::uint8_t, 4> gateway{198, 18, 0, 1};
+  std::uint8_t octet6 = 0x42;
+  std::string description = "Lab bench";
+
+  BoardRecord Record() const {
+    BoardRecord record;
+    record.WriteMac(record_offset::kMac, mac);
+    record.bytes[record_offset::kOctet6] = octet6;
+    record.SetIpAddress(FromDottedOctets(ip));
+    record.SetNetMask(FromDottedOctets(mask));
+    record.SetGateway(FromDottedOctets(gateway));
+    std::copy(description.begin(), description.end(),
+              record.bytes.begin() + record_offset::kDescription);
+    return record;
+  }
+  std::vector<std::uint8_t> Reply() const {
+    const BoardRecord record = Record();
+    std::vector<std::uint8_t> bytes{type_byte::kIdentify};
+    bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+    return bytes;
+  }
+};
+
+inline std::vector<std::uint8_t> MacReply(std::uint8_t type, const MacAddress& mac) {
+  std::vector<std::uint8_t> bytes{type};
+  bytes.insert(bytes.end(), mac.begin(), mac.end());
+  return bytes;
+}
+
+// The whole command line run against fakes: no socket, no real time.
+class CliTest : public ::testing::Test {
+ protected:
+  FakeEndpoint::State endpoint;
+  FakeSystem system;
+  FakeClock clock;
+  std::ostringstream out, err;
+  cli::InterfaceInventory inventory{{{"lo", 0x7F000001, 0xFF000000, 0, true, true, false}},
+                                    {"lo"}};
+
+  int Run(std::vector<std::string> args) {
+    cli::CliEnvironment env{[this] { return std::make_unique<FakeEndpoint>(endpoint); },
+                            [this] { return inventory; },
+                            system,
+                            clock,
+                            out,
+                            err};
+    return cli::RunCli(args, env);
+  }
+
+  // The boards answer every IdentifyRequest sent; `answer` (if set) is what
+  // arrives after a ConfigureRequest, given its bytes.
+  std::vector<Board> boards;
+  std::function<std::vector<std::vector<std::uint8_t>>(const std::vector<std::uint8_t>&)> answer;
+
+  void SetUp() override {
+    endpoint.onSend = [this] {
+      const auto& bytes = endpoint.sent.back().bytes;
+      if (bytes.empty()) return;
+      if (bytes[0] == type_byte::kIdentify) {
+        for (const Board& board : boards) endpoint.incoming.push_back(Incoming(board.Reply()));
+      } else if (bytes[0] == type_byte::kConfigure && answer) {
+        for (auto& reply : answer(bytes)) endpoint.incoming.push_back(Incoming(std::move(reply)));
+      }
+    };
+  }
+
+  int SentOfType(std::uint8_t type) const {
+    int count = 0;
+    for (const auto& sent : endpoint.sent) count += !sent.bytes.empty() && sent.bytes[0] == type;
+    return count;
+  }
+};
+
+}  // namespace pelinor::testing

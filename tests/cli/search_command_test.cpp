@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/cli_fixture.h"
+
+namespace pelinor::testing {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class SearchCommandTest : public CliTest {
+ protected:
+  void AddBoards(int count) {
+    for (int i = 0; i < count; ++i) {
+      Board board;
+      board.mac = {0x02, 0, 0, 0, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
+      board.description = "Board " + std::to_string(i + 1);
+      boards.push_back(board);
+    }
+  }
+};
+
+TEST_F(SearchCommandTest, WritesTheLogWithUnixLineEndsAndStopsWhenNothingIsWaiting) {
+  AddBoards(2);
+  EXPECT_EQ(Run({"search"}), cli::kExitSuccess);
+  EXPECT_EQ(out.str(),
+            "Using address 0.0.0.0, port 49152 to find remote boards.\n"
+            "Response from 127.0.0.2: Board 1\n"
+            "    Mac addr: 02:00:00:00:00:00\n"
+            "    Mask = 255:255:255: 0\n"
+            "Response from 127.0.0.2: Board 2\n"
+            "    Mac addr: 02:00:00:00:00:01\n"
+            "    Mask = 255:255:255: 0\n"
+            "Search Complete\n");
+  // Search on the first tick, "Search Complete" on the fiftieth, then one
+  // more tick that finds nothing waiting.
+  EXPECT_EQ(clock.sleeps, 50);
+  EXPECT_DOUBLE_EQ(clock.SecondsSinceStart(), 5.0);
+  EXPECT_EQ(SentOfType(type_byte::kIdentify), 1);
+  EXPECT_EQ(endpoint.sent[0].address, kLimitedBroadcast);
+  EXPECT_EQ(endpoint.sent[0].port, kBoardPort);
+}
+
+TEST_F(SearchCommandTest, RawKeepsTheBytesAsHeld) {
+  AddBoards(1);
+  boards[0].description = "Caf\xe9";
+  EXPECT_EQ(Run({"search", "--raw"}), cli::kExitSuccess);
+  EXPECT_EQ(out.str(),
+            "Using address 0.0.0.0, port 49152 to find remote boards.\r\n"
+            "Response from 127.0.0.2: Caf\xe9\r\n"
+            "    Mac addr: 02:00:00:00:00:00\r\n"
+            "    Mask = 255:255:255: 0\r\n"
+            "Search Complete\r\n");
+}
+
+TEST_F(SearchCommandTest, JsonInsteadOfTheLog) {
+  AddBoards(3);
+  EXPECT_EQ(Run({"search", "--json"}), cli::kExitSuccess);
+  const auto parsed = nlohmann::json::parse(out.str());
+  ASSERT_EQ(parsed.size(), 3u);
+  EXPECT_EQ(parsed[2]["description"], "Board 3");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(SearchCommandTest, RepliesAfterSearchCompleteKeepTheSearchGoing) {
+  AddBoards(1);
+  // A late reply waiting on the tick right after "Search Complete".
+  clock.onSleep = [this] {
+    if (clock.sleeps == 50) endpoint.incoming.push_back(Incoming(boards[0].Reply(), "127.0.0.9"));
+  };
+  EXPECT_EQ(Run({"search"}), cli::kExitSuccess);
+  const std::string log = out.str();
+  EXPECT_LT(log.find("Search Complete"), log.find("Response from 127.0.0.9"));
+  EXPECT_EQ(clock.sleeps, 51);
+}
+
+TEST_F(SearchCommandTest, NoAnswerSaysWhereTheRequestWentAndStillSucceeds) {
+  EXPECT_EQ(Run({"search"}), cli::kExitSuccess);
+  EXPECT_NE(err.str().find("no board answered the search sent to 255.255.255.255, UDP port 9999"),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("to local port 49152; a firewall on this host may be blocking"),
+            std::string::npos)
+      << err.str();
+}
+
+TEST_F(SearchCommandTest, NoAnswerNamesTheInterfacesUsed) {
+  EXPECT_EQ(Run({"search", "--interface", "lo"}), cli::kExitSuccess);
+  EXPECT_NE(err.str().find("sent to lo (127.255.255.255)"), std::string::npos) << err.str();
+}
+
+TEST_F(SearchCommandTest, ExpectCountsDistinctBoards) {
+  AddBoards(2);
+  boards.push_back(boards[0]);  // one board answering twice is still one board
+  EXPECT_EQ(Run({"search", "--expect", "2"}), cli::kExitSuccess);
+  EXPECT_EQ(Run({"search", "--expect", "3"}), cli::kExitFailure);
+  EXPECT_NE(err.str().find("expected at least 3 boards, 2 answered"), std::string::npos);
+}
+
+TEST_F(SearchCommandTest, ExpectWithNoAnswerFails) {
+  EXPECT_EQ(Run({"search", "--expect", "1"}), cli::kExitFailure);
+  EXPECT_NE(err.str().find("no board answered"), std::string::npos);
+}
+
+TEST_F(SearchCommandTest, VerboseTellsEveryDatagramAndTheReceiveBuffer) {
+  AddBoards(1);
+  EXPECT_EQ(Run({"search", "--verbose", "--json"}), cli::kExitSuccess);
+  EXPECT_EQ(err.str(),
+            "pelinor-cli: receive buffer 0 bytes\n"
+            "pelinor-cli: sent IdentifyRequest (24 bytes) to 255.255.255.255:9999\n"
+            "pelinor-cli: received IdentityReply (187 bytes) from 127.0.0.2:9999\n");
+}
+
+// 300 replies waiting at once: the fast loop logs all of them on the first
+// tick, and "Search Complete" still comes with the fiftieth.
+TEST_F(SearchCommandTest, FastTakesEveryWaitingReplyOnEachTick) {
+  AddBoards(300);
+  std::vector<std::string> afterTick;  // the output after tick 1, 2, ...
+  clock.onSleep = [&] { afterTick.push_back(out.str()); };
+  EXPECT_EQ(Run({"search", "--fast"}), cli::kExitSuccess);
+  afterTick.push_back(out.str());
+
+  ASSERT_GE(afterTick.size(), 50u);
+  EXPECT_EQ(Count(afterTick[0], "Response from"), 300u);
+  EXPECT_EQ(Count(afterTick[48], "Search Complete"), 0u);
+  EXPECT_EQ(Count(afterTick[49], "Search Complete"), 1u);
+  EXPECT_EQ(afterTick.size(), 51u);  // and one tick later, nothing waiting: done
+  EXPECT_DOUBLE_EQ(clock.SecondsSinceStart(), 5.0);
+}
+
+TEST_F(SearchCommandTest, WithoutFastOneReplyATickAndTheSameBytes) {
+  AddBoards(300);
+  std::vector<std::string> afterTick;
+  clock.onSleep = [&] { afterTick.push_back(out.str()); };
+  EXPECT_EQ(Run({"search"}), cli::kExitSuccess);
+  const std::string slowLog = out.str();
+
+  ASSERT_GE(afterTick.size(), 50u);
+  EXPECT_EQ(Count(afterTick[0], "Response from"), 1u);
+  EXPECT_EQ(Count(afterTick[49], "Response from"), 50u);
+  EXPECT_EQ(Count(afterTick[49], "Search Complete"), 1u);
+  EXPECT_EQ(Count(slowLog, "Response from"), 300u);
+  EXPECT_EQ(clock.sleeps, 300);  // 300 ticks with a reply, then one without
+
+  // The same log as with --fast, only the lines' timing differs.
+  out.str("");
+  clock.now = {};
+  clock.sleeps = 0;
+  clock.onSleep = nullptr;
+  EXPECT_EQ(Run({"search", "--fast"}), cli::kExitSuccess);
+  const std::string fastLog = out.str();
+  const auto withoutComplete = [](std::string log) {
+    return log.erase(log.find("Search Complete\n"), 16);
+  };
+  EXPECT_EQ(withoutComplete(fastLog), withoutComplete(slowLog));
+}
+
+}  // namespace
+}  // namespace pelinor::testing

@@ -1,0 +1,81 @@
+#include "tools/pelinor-cli/table_output.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/cli_fixture.h"
+
+namespace pelinor::testing {
+namespace {
+
+BoardRecord Received(const Board& board, const std::string& sender = "127.0.0.2") {
+  BoardRecord record = board.Record();
+  record.SetSenderAddress(sender);
+  return record;
+}
+
+TEST(Latin1ToUtf8, EveryByteBecomesItsOwnCodePoint) {
+  EXPECT_EQ(cli::Latin1ToUtf8("Caf\xe9"), "Caf\xc3\xa9");
+  EXPECT_EQ(cli::Latin1ToUtf8("\x80\xff"), "\xc2\x80\xc3\xbf");
+  EXPECT_EQ(cli::Latin1ToUtf8(std::string("a\x01z", 3)), std::string("a\x01z", 3));
+}
+
+TEST(TableJson, ListsEveryEntryInTableOrderWithItsFields) {
+  Board manual;
+  manual.description = "Caf\xe9 \"bar\"";
+  Board dhcp;
+  dhcp.mac[5] = 0x3e;
+  dhcp.ip = {0, 0, 0, 0};
+  dhcp.octet6 = 7;
+  const auto parsed =
+      nlohmann::json::parse(cli::TableJson({Received(manual), Received(dhcp, "198.18.1.9")}));
+
+  ASSERT_EQ(parsed.size(), 2u);
+  EXPECT_EQ(parsed[0], nlohmann::json::parse(R"({
+    "mac": "00:90:e2:1a:2b:3d", "sender": "127.0.0.2", "description": "Café \"bar\"",
+    "ip": "198.18.0.20", "mask": "255.255.255.0", "gateway": "198.18.0.1",
+    "dhcp": false, "octet6": 66})"));
+  EXPECT_EQ(parsed[1]["mac"], "00:90:e2:1a:2b:3e");
+  EXPECT_EQ(parsed[1]["sender"], "198.18.1.9");
+  EXPECT_EQ(parsed[1]["ip"], "0.0.0.0");
+  EXPECT_EQ(parsed[1]["dhcp"], true);
+  EXPECT_EQ(parsed[1]["octet6"], 7);
+}
+
+TEST(TableJson, EmptyTableIsAnEmptyArray) {
+  EXPECT_EQ(nlohmann::json::parse(cli::TableJson({})), nlohmann::json::array());
+}
+
+// A description that fills its field without a terminator runs on into the
+// sender address, as everywhere else; the JSON stays valid.
+TEST(TableJson, FullDescriptionRunsIntoSender) {
+  Board board;
+  board.description = std::string(80, '\xe4');
+  const auto parsed = nlohmann::json::parse(cli::TableJson({Received(board)}));
+  std::string expected;
+  for (int i = 0; i < 80; ++i) expected += "\xc3\xa4";
+  EXPECT_EQ(parsed[0]["description"], expected + "127.0.0.2");
+}
+
+TEST(TableCsv, HeaderRowThenOneQuotedRowPerEntry) {
+  Board board;
+  board.description = "Lab, \"north\" caf\xe9";
+  Board plain;
+  plain.description = "Rack 2";
+  plain.ip = {0, 0, 0, 0};
+  EXPECT_EQ(cli::TableCsv({Received(board), Received(plain)}),
+            "mac,sender,description,ip,mask,gateway,dhcp,octet6\r\n"
+            "00:90:e2:1a:2b:3d,127.0.0.2,\"Lab, \"\"north\"\" caf\xc3\xa9\",198.18.0.20,"
+            "255.255.255.0,198.18.0.1,false,66\r\n"
+            "00:90:e2:1a:2b:3d,127.0.0.2,Rack 2,0.0.0.0,255.255.255.0,198.18.0.1,true,66\r\n");
+}
+
+TEST(TableCsv, LineBreaksInsideAFieldAreQuoted) {
+  Board board;
+  board.description = "two\r\nlines";
+  const std::string csv = cli::TableCsv({Received(board)});
+  EXPECT_NE(csv.find(",\"two\r\nlines\","), std::string::npos) << csv;
+}
+
+}  // namespace
+}  // namespace pelinor::testing
