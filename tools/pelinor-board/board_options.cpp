@@ -59,7 +59,8 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
   app.add_option("--seed", options.seed, "seed of the --drop choices (default 1)");
   app.add_flag("--keep-settings", options.keepSettings,
                "acknowledge configure requests but keep the old settings");
-  app.add_flag("-q,--quiet", options.quiet, "no log line for each datagram");
+  app.add_flag("-q,--quiet", options.quiet,
+               "log only configure requests and their answers, not each datagram");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

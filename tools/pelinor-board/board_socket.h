@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pelinor-board/datagram_log.h"
+#include "tools/pelinor-board/net_types.h"
 
 namespace pelinor {
 
@@ -14,8 +14,6 @@ struct Incoming {
   std::vector<std::uint8_t> bytes;
   Peer sender;
 };
-
-enum class SendResult { Sent, WouldBlock, Failed };
 
 // The boards' one UDP socket on any address and the given port, non-blocking.
 // The source address of each reply can be chosen, which lets one socket speak

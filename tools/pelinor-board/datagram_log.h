@@ -6,13 +6,9 @@
 #include <string>
 
 #include "tools/pelinor-board/board_sim.h"
+#include "tools/pelinor-board/net_types.h"
 
 namespace pelinor {
-
-struct Peer {
-  std::uint32_t address = 0;  // host order
-  std::uint16_t port = 0;
-};
 
 std::string PeerText(const Peer& peer);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,24 +72,17 @@ class BoardLoop {
  private:
   // False when the socket is full and replies are still due.
   bool SendDue() {
-    const auto now = Clock::now();
-    while (queue_.FrontDue(now)) {
-      const PendingReply& pending = queue_.Front();
-      const auto source = Source(pending.reply.board);
+    return queue_.SendDue(Clock::now(), [this](const PendingReply& pending) {
       int error = 0;
-      switch (socket_.Send(pending.reply.bytes, pending.destination, source, error)) {
-        case SendResult::WouldBlock:
-          return false;
-        case SendResult::Failed:
-          Log("send failed: " + std::string(std::strerror(error)) + ": " + Describe("out", pending));
-          break;
-        case SendResult::Sent:
-          if (!options_.quiet) Log(Describe("out", pending));
-          break;
+      const SendResult result =
+          socket_.Send(pending.reply.bytes, pending.destination, Source(pending.reply.board), error);
+      if (result == SendResult::Failed) {
+        Log("send failed: " + std::string(std::strerror(error)) + ": " + Describe("out", pending));
+      } else if (result == SendResult::Sent && Logged(pending.reply)) {
+        Log(Describe("out", pending));
       }
-      queue_.Pop();
-    }
-    return true;
+      return result;
+    });
   }
 
   const timespec* WaitTime(bool blocked, timespec& wait) const {
@@ -126,7 +120,7 @@ class BoardLoop {
     for (auto& reply : outcome.replies) {
       PendingReply pending{due, incoming.sender, std::move(reply)};
       if (options_.drop > 0.0 && drop_(random_)) {
-        if (!options_.quiet) Log(Describe("drop", pending));
+        if (Logged(pending.reply)) Log(Describe("drop", pending));
         continue;
       }
       if (!queue_.Push(std::move(pending))) ++lost;
@@ -135,6 +129,11 @@ class BoardLoop {
       Log("    reply queue full (" + std::to_string(queue_.Size()) + " waiting): " +
           std::to_string(lost) + " replies not sent");
     }
+  }
+
+  // --quiet silences the bulk of a big run, not the rare configuration answers.
+  bool Logged(const BoardReply& reply) const {
+    return !options_.quiet || reply.kind != ReplyKind::IdentityReply;
   }
 
   std::optional<std::uint32_t> Source(std::size_t board) const {
@@ -164,7 +163,9 @@ std::string StartLine(const BoardOptions& options, std::size_t boards) {
   }
   if (options.delayMs > 0) line += ", delay " + std::to_string(options.delayMs) + " ms";
   if (options.drop > 0.0) {
-    line += ", drop " + std::to_string(options.drop) + " (seed " + std::to_string(options.seed) + ")";
+    std::ostringstream chance;
+    chance << options.drop;
+    line += ", drop " + chance.str() + " (seed " + std::to_string(options.seed) + ")";
   }
   if (options.keepSettings) line += ", keeping settings";
   return line;

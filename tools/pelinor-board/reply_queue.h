@@ -3,9 +3,10 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 
 #include "tools/pelinor-board/board_sim.h"
-#include "tools/pelinor-board/datagram_log.h"
+#include "tools/pelinor-board/net_types.h"
 
 namespace pelinor {
 
@@ -35,6 +36,17 @@ class ReplyQueue {
   bool FrontDue(Clock::time_point now) const { return !Empty() && pending_.front().due <= now; }
   const PendingReply& Front() const { return pending_.front(); }
   void Pop() { pending_.pop_front(); }
+
+  // Hands every due reply to send, oldest first. A reply the socket cannot
+  // take yet stays at the front for the next call, which then returns false;
+  // one that failed otherwise is given up (send has said why).
+  bool SendDue(Clock::time_point now, const std::function<SendResult(const PendingReply&)>& send) {
+    while (FrontDue(now)) {
+      if (send(pending_.front()) == SendResult::WouldBlock) return false;
+      pending_.pop_front();
+    }
+    return true;
+  }
 
  private:
   std::size_t capacity_;
