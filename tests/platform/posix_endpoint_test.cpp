@@ -1,0 +1,154 @@
+// Real UDP sockets on loopback. Meant to run only inside a private network
+// namespace (see CMakeLists.txt); every datagram goes to 127.0.0.1.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/posix/posix_endpoint.h"
+#include "protocol/datagram.h"
+
+namespace pelinor {
+namespace {
+
+// What the kernel charges a 187-byte datagram on loopback, measured; the
+// default buffer of 212,992 bytes holds 256 of them.
+constexpr int kChargePerReply = 832;
+constexpr int kBurst = 4096;
+
+// A plain socket playing a board at a loopback address of its own.
+class Sender {
+ public:
+  explicit Sender(const char* address) {
+    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, address, &local.sin_addr);
+    bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+    socklen_t length = sizeof local;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
+    port_ = ntohs(local.sin_port);
+  }
+  ~Sender() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+
+  bool Bound() const { return bound_; }
+  std::uint16_t Port() const { return port_; }
+  bool SendTo(int port, const std::vector<std::uint8_t>& bytes) const {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    return sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                  sizeof to) == static_cast<ssize_t>(bytes.size());
+  }
+
+ private:
+  int fd_ = -1;
+  bool bound_ = false;
+  std::uint16_t port_ = 0;
+};
+
+int LocalPort(PosixEndpoint& endpoint) {
+  std::string address;
+  int port = 0;
+  EXPECT_TRUE(endpoint.GetSockName(address, port));
+  return port;
+}
+
+// Loopback delivers at once, but give the receiving side a moment anyway.
+void LetArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+
+long RmemMax() {
+  std::ifstream file("/proc/sys/net/core/rmem_max");
+  long value = 0;
+  file >> value;
+  return value;
+}
+
+bool MayForceReceiveBuffer() {
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const int size = kWantedReceiveBuffer;
+  const bool allowed = setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) == 0;
+  close(fd);
+  return allowed;
+}
+
+TEST(PosixEndpoint, ReportsTheLargestReceiveBufferItCouldGet) {
+  PosixEndpoint endpoint;
+  ASSERT_TRUE(endpoint.Create());
+  // Linux doubles what it is asked for, for its own bookkeeping; without the
+  // privilege to force it, the request is first cut to net.core.rmem_max.
+  const long asked = MayForceReceiveBuffer() ? kWantedReceiveBuffer
+                                             : std::min<long>(kWantedReceiveBuffer, RmemMax());
+  EXPECT_GE(endpoint.ReceiveBufferSize(), 2 * asked);
+  std::printf("receive buffer granted: %d bytes (%d replies)\n", endpoint.ReceiveBufferSize(),
+              endpoint.ReceiveBufferSize() / kChargePerReply);
+}
+
+TEST(PosixEndpoint, HoldsABurstOf4096Replies) {
+  PosixEndpoint endpoint;
+  ASSERT_TRUE(endpoint.Create());
+  if (endpoint.ReceiveBufferSize() < kBurst * kChargePerReply) {
+    GTEST_SKIP() << "this system grants only " << endpoint.ReceiveBufferSize()
+                 << " bytes of receive buffer (not privileged, net.core.rmem_max = " << RmemMax()
+                 << "); raise net.core.rmem_max to " << kWantedReceiveBuffer << " to hold "
+                 << kBurst << " replies";
+  }
+  Sender board("127.0.0.2");
+  ASSERT_TRUE(board.Bound());
+  const std::vector<std::uint8_t> reply(kIdentityReplySize, 0);
+  for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(board.SendTo(LocalPort(endpoint), reply));
+  LetArrive();
+
+  int received = 0;
+  while (endpoint.ReceiveFrom(kMaxDatagramSize)) ++received;
+  EXPECT_EQ(received, kBurst);
+  EXPECT_EQ(endpoint.LastError(), SocketError::WouldBlock);
+}
+
+TEST(PosixEndpoint, TakesWholeDatagramsUpToTheLimitWithTheirSender) {
+  PosixEndpoint endpoint;
+  ASSERT_TRUE(endpoint.Create());
+  Sender board("127.0.0.3");
+  ASSERT_TRUE(board.Bound());
+  std::vector<std::uint8_t> longest(kMaxDatagramSize);
+  for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = static_cast<std::uint8_t>(i * 7);
+  const std::vector<std::uint8_t> tooLong(kMaxDatagramSize + 1, 0xab);
+  const int port = LocalPort(endpoint);
+  ASSERT_TRUE(board.SendTo(port, tooLong));
+  ASSERT_TRUE(board.SendTo(port, longest));
+  ASSERT_TRUE(board.SendTo(port, {}));
+  LetArrive();
+
+  // The over-long one is taken from the queue and lost, never handed on cut.
+  EXPECT_FALSE(endpoint.ReceiveFrom(kMaxDatagramSize).has_value());
+  EXPECT_NE(endpoint.LastError(), SocketError::WouldBlock);
+
+  const auto whole = endpoint.ReceiveFrom(kMaxDatagramSize);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->bytes, longest);
+  EXPECT_EQ(whole->senderAddress, "127.0.0.3");
+  EXPECT_EQ(whole->senderPort, board.Port());
+
+  // An empty datagram is one datagram, not "nothing waiting".
+  const auto empty = endpoint.ReceiveFrom(kMaxDatagramSize);
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->bytes.empty());
+
+  EXPECT_FALSE(endpoint.ReceiveFrom(kMaxDatagramSize).has_value());
+  EXPECT_EQ(endpoint.LastError(), SocketError::WouldBlock);
+}
+
+}  // namespace
+}  // namespace pelinor
