@@ -29,10 +29,10 @@ TEST(DatagramLogTest, LinesForRequestsAndReplies) {
   EXPECT_EQ(InLine(kProgram, {}, RequestKind::Ignored), "in  127.0.0.1:40000 datagram 0 bytes");
 
   const BoardReply ack{ReplyKind::ConfigureAck, 0, {0x81, 2, 0, 0, 0, 0, 9}};
-  EXPECT_EQ(OutLine("out", 0x7F000002u, kProgram, ack, {2, 0, 0, 0, 0, 9}),
+  EXPECT_EQ(OutLine("out", 0x7F000002u, kProgram, ack),
             "out 127.0.0.2 -> 127.0.0.1:40000 ConfigureAck 7 bytes board 02:00:00:00:00:09 mac-changed");
   const BoardReply bad{ReplyKind::BadMacReply, 0, {3, 2, 0, 0, 0, 0, 1}};
-  EXPECT_EQ(OutLine("drop", std::nullopt, kProgram, bad, {2, 0, 0, 0, 0, 1}),
+  EXPECT_EQ(OutLine("drop", std::nullopt, kProgram, bad),
             "drop 127.0.0.1:40000 BadMacReply 7 bytes board 02:00:00:00:00:01");
 }
 

@@ -103,7 +103,10 @@ SendResult BoardSocket::Send(std::span<const std::uint8_t> bytes, const Peer& de
     if (sendmsg(fd_, &message, 0) >= 0) return SendResult::Sent;
     if (errno == EINTR) continue;
     error = errno;
-    return (errno == EAGAIN || errno == EWOULDBLOCK) ? SendResult::WouldBlock : SendResult::Failed;
+    // ENOBUFS is a full queue further down, not a fault of the datagram: it
+    // is worth another try as much as a full socket is.
+    const bool full = errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS;
+    return full ? SendResult::WouldBlock : SendResult::Failed;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/pelinor-board/datagram_log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "protocol/datagram.h"
@@ -73,12 +74,14 @@ std::string InLine(const Peer& sender, std::span<const std::uint8_t> datagram, R
 }
 
 std::string OutLine(std::string_view verb, std::optional<std::uint32_t> source,
-                    const Peer& destination, const BoardReply& reply, const MacAddress& board) {
+                    const Peer& destination, const BoardReply& reply) {
   std::string line(verb);
   line += line.size() < 4 ? std::string(4 - line.size(), ' ') : std::string(" ");
   if (source) line += Ipv4Text(*source) + " -> ";
   line += PeerText(destination) + " " + ReplyName(reply.kind) + Size(reply.bytes.size());
-  line += " board " + MacText(board);
+  MacAddress mac{};
+  if (reply.bytes.size() >= 1 + kMacSize) std::copy_n(reply.bytes.begin() + 1, kMacSize, mac.begin());
+  line += " board " + MacText(mac);
   if (reply.kind == ReplyKind::ConfigureAck && !reply.bytes.empty()) {
     if ((reply.bytes[0] & type_byte::kMacChangedBit) != 0) line += " mac-changed";
   }

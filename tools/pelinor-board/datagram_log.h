@@ -21,7 +21,8 @@ std::string InLine(const Peer& sender, std::span<const std::uint8_t> datagram, R
 
 // "out 127.0.0.2 -> 127.0.0.1:40000 IdentityReply 187 bytes board 02:00:00:00:00:01";
 // without a chosen source the arrow part is left out. verb is "out" or "drop".
+// The MAC shown is the one the reply carries (every kind carries one first).
 std::string OutLine(std::string_view verb, std::optional<std::uint32_t> source,
-                    const Peer& destination, const BoardReply& reply, const MacAddress& board);
+                    const Peer& destination, const BoardReply& reply);
 
 }  // namespace pelinor

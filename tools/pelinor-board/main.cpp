@@ -31,8 +31,7 @@ constexpr std::size_t kQueueCapacity = 50 * kMaxBoards;
 // Datagrams read before the queue gets its turn again, so that a flood of
 // requests cannot starve the replies.
 constexpr int kReadsPerRound = 64;
-// How often a send that found the socket full is retried when poll reports
-// room but the kernel still refuses (ENOBUFS).
+// The longest wait before a send that found no room is tried again.
 constexpr int kFullRetryMs = 10;
 
 volatile sig_atomic_t stopRequested = 0;
@@ -57,7 +56,11 @@ class BoardLoop {
     while (stopRequested == 0) {
       const bool blocked = !SendDue();
       std::fflush(stderr);
-      pollfd watch{socket_.Fd(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
+      // A full socket says when it has room again; a full queue below it
+      // (ENOBUFS) does not, and would make POLLOUT spin, so that is retried
+      // after a pause.
+      const bool awaitRoom = blocked && blockError_ != ENOBUFS;
+      pollfd watch{socket_.Fd(), static_cast<short>(POLLIN | (awaitRoom ? POLLOUT : 0)), 0};
       timespec wait{};
       const timespec* timeout = WaitTime(blocked, wait);
       const int ready = ppoll(&watch, 1, timeout, &waitMask);
@@ -76,6 +79,7 @@ class BoardLoop {
       int error = 0;
       const SendResult result =
           socket_.Send(pending.reply.bytes, pending.destination, Source(pending.reply.board), error);
+      if (result == SendResult::WouldBlock) blockError_ = error;
       if (result == SendResult::Failed) {
         Log("send failed: " + std::string(std::strerror(error)) + ": " + Describe("out", pending));
       } else if (result == SendResult::Sent && Logged(pending.reply)) {
@@ -142,8 +146,7 @@ class BoardLoop {
   }
 
   std::string Describe(std::string_view verb, const PendingReply& pending) const {
-    return OutLine(verb, Source(pending.reply.board), pending.destination, pending.reply,
-                   sim_.Record(pending.reply.board).Mac());
+    return OutLine(verb, Source(pending.reply.board), pending.destination, pending.reply);
   }
 
   const BoardOptions& options_;
@@ -152,6 +155,7 @@ class BoardLoop {
   ReplyQueue queue_;
   std::mt19937_64 random_;
   std::bernoulli_distribution drop_;
+  int blockError_ = 0;
 };
 
 std::string StartLine(const BoardOptions& options, std::size_t boards) {
