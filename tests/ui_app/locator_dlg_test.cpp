@@ -1,0 +1,456 @@
+#include "ui/app/locator_dlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "protocol/board_record.h"
+#include "protocol/datagram.h"
+#include "tests/support/fake_endpoint.h"
+#include "tests/ui_app/app_test_support.h"
+#include "ui/app/window_menu.h"
+#include "ui/framework/message_box.h"
+#include "ui/framework/win_app.h"
+#include "ui/resources.h"
+
+namespace pelinor {
+namespace {
+
+using testing::BoardWith;
+using testing::FakeEndpoint;
+using testing::FakeSystem;
+using testing::IdentityReplyOf;
+using testing::Incoming;
+using testing::ModalAbove;
+using testing::Script;
+namespace ids = main_window_ids;
+
+constexpr int kFastTickMs = 5;
+
+std::string LogOf(CLocatorDlg& window) { return window.Exchange().LogText(); }
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The log as the control shows it: blocks separated by "\n".
+QString Shown(const std::string& log) {
+  QString text = Latin1(log);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+class LocatorDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MessageBoxSeam::Reset(); }
+
+  void TearDown() override {
+    MessageBoxSeam::Reset();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      EXPECT_FALSE(widget->isVisible()) << "left open: " << widget->windowTitle().toStdString();
+    }
+  }
+
+  // Recorded as the main window, as the application does, so that the
+  // dialogs it opens find their owner.
+  std::unique_ptr<CLocatorDlg> MakeWindow(int tickMs = kFastTickMs) {
+    auto window = std::make_unique<CLocatorDlg>(
+        LocatorParts{std::make_unique<FakeEndpoint>(state), &system, tickMs});
+    app.m_pMainWnd = window.get();
+    return window;
+  }
+
+  void QueueBoard(std::uint8_t last, const std::string& description, std::uint32_t ip = 0xC0A80114u) {
+    state.incoming.push_back(
+        Incoming(IdentityReplyOf(BoardWith(last, description, ip)), "127.0.0." + std::to_string(last)));
+  }
+
+  // Runs the window until the script is done; the script must close it.
+  int Run(CLocatorDlg& window, Script& script) {
+    script.Start();
+    const int result = window.DoModal();
+    EXPECT_FALSE(script.TimedOut()) << "stuck at step " << script.Position();
+    EXPECT_TRUE(script.Finished());
+    return result;
+  }
+
+  CWinApp app;
+  FakeEndpoint::State state;
+  FakeSystem system;
+};
+
+TEST_F(LocatorDlgTest, TicksSearchLogRepliesAndCompleteAfterFiftyWithTheFirstLineShown) {
+  for (std::uint8_t i = 2; i < 14; ++i) QueueBoard(i, "Bench board " + std::to_string(i));
+  auto window = MakeWindow();
+  QPlainTextEdit* log = nullptr;
+  int ticksAtComplete = -1;
+  int ticksAtFirstSend = -1;
+  state.onSend = [&] {
+    if (ticksAtFirstSend < 0) ticksAtFirstSend = state.receiveCalls;
+  };
+
+  Script script;
+  script
+      .Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
+            [&] {
+              log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+              ASSERT_NE(log, nullptr);
+              EXPECT_EQ(window->Window()->windowTitle(), QStringLiteral("Dorvik VARKEL-26 Locator"));
+              EXPECT_EQ(QApplication::focusWidget(), window->GetDlgItem(IDOK));
+              QObject::connect(log, &QPlainTextEdit::textChanged, [&] {
+                if (ticksAtComplete < 0 && Contains(LogOf(*window), "Search Complete\r\n")) {
+                  ticksAtComplete = state.receiveCalls;
+                }
+              });
+            })
+      .Then([&] { return ticksAtComplete >= 0; },
+            [&] {
+              const std::string text = LogOf(*window);
+              EXPECT_TRUE(text.starts_with("Using address 0.0.0.0, port 49152 to find remote boards.\r\n"
+                                           "Response from 127.0.0.2: Bench board 2\r\n"));
+              EXPECT_EQ(ticksAtFirstSend, 0) << "the first tick searches before it receives";
+              EXPECT_EQ(ticksAtComplete, 50);
+              EXPECT_EQ(window->Exchange().BoardTable().size(), 12u);
+              EXPECT_TRUE(Contains(text, "Response from 127.0.0.13: Bench board 13\r\n"
+                                         "    Mac addr: 00:90:e2:1a:2b:0d\r\n"
+                                         "    Mask = 255:255:255: 0\r\n"));
+              EXPECT_EQ(log->toPlainText(), Shown(text));
+              EXPECT_EQ(log->textCursor().position(), 0);
+              EXPECT_EQ(log->verticalScrollBar()->value(), 0);
+              EXPECT_GT(log->verticalScrollBar()->maximum(), 0) << "the log should need scrolling";
+              window->Window()->close();
+            });
+  Run(*window, script);
+
+  ASSERT_FALSE(state.sent.empty());
+  EXPECT_EQ(state.sent.front().bytes, EncodeIdentifyRequest("bench1"));
+  EXPECT_EQ(state.sent.front().port, kBoardPort);
+}
+
+// Configure through the real selection and configuration dialogs, as a user
+// would: choose the first board, change the last IP octet, OK.
+TEST_F(LocatorDlgTest, ConfigureSendsTheEditedRecordThroughTheRealDialogs) {
+  QueueBoard(2, "First board");
+  QueueBoard(3, "Second board");
+  auto window = MakeWindow();
+
+  Script script;
+  script
+      .Then([&] { return window->Exchange().BoardTable().size() == 2; },
+            [&] { QTest::mouseClick(window->GetDlgItem(ids::kConfigure), Qt::LeftButton); })
+      .Then([&] { return ModalAbove(window->Window()) != nullptr && InnermostRunningDialog() != window.get(); },
+            [&] {
+              CDialog* select = InnermostRunningDialog();
+              auto* list = select->GetDlgItemAs<QComboBox>(select_board_ids::kBoardList);
+              ASSERT_NE(list, nullptr);
+              ASSERT_EQ(list->count(), 2);
+              EXPECT_EQ(list->itemText(0), QStringLiteral("#1 - 00:90:e2:1a:2b:02 - First board"));
+              EXPECT_FALSE(window->Window()->isEnabled());
+              list->setCurrentIndex(0);
+              QTest::mouseClick(select->GetDlgItem(IDOK), Qt::LeftButton);
+            })
+      .Then([&] {
+              const CDialog* top = InnermostRunningDialog();
+              return top != nullptr && top != window.get() &&
+                     top->Template() == FindDialogTemplate(kConfigureTemplate);
+            },
+            [&] {
+              CDialog* configure = InnermostRunningDialog();
+              auto* lastOctet = configure->GetDlgItemAs<QLineEdit>(configure_ids::kIpOctets[3]);
+              ASSERT_NE(lastOctet, nullptr);
+              EXPECT_EQ(lastOctet->text(), QStringLiteral("20"));
+              lastOctet->selectAll();
+              QTest::keyClicks(lastOctet, QStringLiteral("77"));
+              QTest::mouseClick(configure->GetDlgItem(IDOK), Qt::LeftButton);
+            })
+      .Then([&] { return state.sent.size() == 2 && InnermostRunningDialog() == window.get(); },
+            [&] { window->Window()->close(); });
+  Run(*window, script);
+
+  ASSERT_EQ(state.sent.size(), 2u);
+  BoardRecord expected = BoardWith(2, "First board", 0xC0A8014Du /* 192.168.1.77 */);
+  expected.SetNewMac(expected.Mac());
+  const auto request = EncodeConfigureRequest(expected);
+  EXPECT_EQ(state.sent[1].bytes, std::vector<std::uint8_t>(request.begin(), request.end()));
+  EXPECT_EQ(state.sent[1].bytes.size(), 27u);
+  EXPECT_TRUE(state.sent[1].broadcastAllowed);
+  EXPECT_TRUE(window->Window() == nullptr);
+}
+
+TEST_F(LocatorDlgTest, ConfigureWithAnEmptyTableShowsTheNoBoardsMessage) {
+  auto window = MakeWindow();
+  MessageBoxSeam::SetNextAnswer(IDOK);
+  Script script;
+  script
+      .Then([&] { return window->Exchange().AutoSearchDone(); },
+            [&] { QTest::mouseClick(window->GetDlgItem(ids::kConfigure), Qt::LeftButton); })
+      .Then([&] { return !MessageBoxSeam::Shown().empty(); }, [&] { window->Window()->close(); });
+  Run(*window, script);
+
+  ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
+  const ShownMessageBox& box = MessageBoxSeam::Shown().front();
+  EXPECT_EQ(box.text, QStringLiteral("No boards found.\r\nUse search to find boards first"));
+  EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+  EXPECT_EQ(box.caption, AppTitle());
+  EXPECT_EQ(state.sent.size(), 1u) << "only the identify request";
+}
+
+// While a box or dialog opened from the window is showing, the ticks go on
+// and replies keep being logged; the window itself is disabled meanwhile.
+struct OpenedFromWindow {
+  const char* name;
+  std::function<void(CLocatorDlg&)> open;
+  // Recognises the box or dialog once it is up.
+  std::function<bool(QWidget& modal)> isUp;
+  friend void PrintTo(const OpenedFromWindow& row, std::ostream* out) { *out << row.name; }
+};
+
+class TicksGoOnTest : public LocatorDlgTest, public ::testing::WithParamInterface<OpenedFromWindow> {};
+
+TEST_P(TicksGoOnTest, RepliesAreLoggedWhileItIsOpen) {
+  QueueBoard(2, "Board before");
+  auto window = MakeWindow();
+  QWidget* modal = nullptr;
+  int receivesWhenOpened = 0;
+
+  Script script;
+  script
+      .Then([&] { return window->Exchange().BoardTable().size() == 1; },
+            [&] { GetParam().open(*window); })
+      .Then(
+          [&] {
+            modal = ModalAbove(window->Window());
+            return modal != nullptr && modal->isVisible() && GetParam().isUp(*modal);
+          },
+          [&] {
+            EXPECT_FALSE(window->Window()->isEnabled());
+            receivesWhenOpened = state.receiveCalls;
+            QueueBoard(3, "Board while open");
+          })
+      .Then([&] { return Contains(LogOf(*window), "Response from 127.0.0.3: Board while open\r\n"); },
+            [&] {
+              auto* log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+              EXPECT_EQ(log->toPlainText(), Shown(LogOf(*window)));
+              EXPECT_TRUE(ModalAbove(window->Window()) == modal) << "still open";
+            })
+      .Then([&] { return state.receiveCalls > receivesWhenOpened + 5; },
+            [&] { QTest::keyClick(modal, Qt::Key_Escape); })
+      .Then([&] { return ModalAbove(window->Window()) == nullptr && window->Window()->isEnabled(); },
+            [&] { window->Window()->close(); });
+  Run(*window, script);
+  EXPECT_EQ(window->Exchange().BoardTable().size(), 2u);
+}
+
+bool HasLabel(QWidget& modal, const QString& text) {
+  for (const QLabel* label : modal.findChildren<QLabel*>()) {
+    if (label->text() == text) return true;
+  }
+  return false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TicksGoOnTest,
+    ::testing::Values(
+        OpenedFromWindow{"About",
+                         [](CLocatorDlg& w) { w.OnSysCommand(kAboutCommand); },
+                         [](QWidget& m) { return HasLabel(m, QStringLiteral("Pelinor Version 2.01")); }},
+        OpenedFromWindow{"Help",
+                         [](CLocatorDlg& w) {
+                           QTest::mouseClick(w.GetDlgItem(ids::kHelp), Qt::LeftButton);
+                         },
+                         [](QWidget&) { return !MessageBoxSeam::Shown().empty(); }},
+        OpenedFromWindow{"Configure",
+                         [](CLocatorDlg& w) {
+                           QTest::mouseClick(w.GetDlgItem(ids::kConfigure), Qt::LeftButton);
+                         },
+                         [](QWidget& m) {
+                           return m.windowTitle() == QStringLiteral("Configure VARKEL-26 IP Parameters");
+                         }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LocatorDlgTest, HelpShowsTheHelpTextWithTheQuestionIconFromTheButtonAndF1) {
+  auto window = MakeWindow();
+  MessageBoxSeam::SetNextAnswer(IDOK);
+  MessageBoxSeam::SetNextAnswer(IDOK);
+  Script script;
+  script
+      .Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
+            [&] { QTest::mouseClick(window->GetDlgItem(ids::kHelp), Qt::LeftButton); })
+      .Then([&] { return MessageBoxSeam::Shown().size() == 1; },
+            [&] { QTest::keyClick(window->Window(), Qt::Key_F1); })
+      .Then([&] { return MessageBoxSeam::Shown().size() == 2; }, [&] { window->Window()->close(); });
+  Run(*window, script);
+
+  for (const ShownMessageBox& box : MessageBoxSeam::Shown()) {
+    EXPECT_EQ(box.text, LoadString(kHelpString));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("This utility is used to configure the VARKEL-26.")));
+    EXPECT_EQ(box.icon, MessageIcon::Question);
+    EXPECT_EQ(box.caption, AppTitle());
+  }
+}
+
+// Typed text stays until the next refresh replaces it with the log; Enter in
+// the log presses Exit, whose save pass copies the control's text back.
+TEST_F(LocatorDlgTest, TypedTextLastsUntilTheNextRefreshAndEnterInTheLogExits) {
+  auto window = MakeWindow();
+  QPlainTextEdit* log = nullptr;
+  Script script;
+  script
+      .Then([&] { return Contains(LogOf(*window), "Using address"); },
+            [&] {
+              log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+              log->setFocus();
+              log->moveCursor(QTextCursor::End);
+              QTest::keyClicks(log, QStringLiteral("typed"));
+            })
+      .Then([&] { return state.receiveCalls > 10; },
+            [&] {
+              EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("typed")));
+              EXPECT_FALSE(Contains(LogOf(*window), "typed")) << "typing never reaches the log text";
+              QueueBoard(4, "Board after typing");
+            })
+      .Then([&] { return window->Exchange().BoardTable().size() == 1; },
+            [&] {
+              EXPECT_EQ(log->toPlainText(), Shown(LogOf(*window)));
+              EXPECT_EQ(log->textCursor().position(), 0);
+              log->setFocus();
+              log->moveCursor(QTextCursor::End);
+              QTest::keyClicks(log, QStringLiteral("kept"));
+              QTest::keyClick(log, Qt::Key_Return);
+            });
+  const int result = Run(*window, script);
+
+  EXPECT_EQ(result, IDOK);
+  const std::string text = LogOf(*window);
+  EXPECT_TRUE(text.ends_with("    Mask = 255:255:255: 0\r\nkept")) << text;
+}
+
+struct CloseWay {
+  const char* name;
+  std::function<void(CLocatorDlg&)> close;
+  int result;
+  friend void PrintTo(const CloseWay& row, std::ostream* out) { *out << row.name; }
+};
+
+class CloseTest : public LocatorDlgTest, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(CloseTest, ClosesAtOnceWithoutAQuestion) {
+  auto window = MakeWindow();
+  Script script;
+  script.Then([&] { return window->Exchange().AutoSearchDone(); },
+              [&] { GetParam().close(*window); });
+  EXPECT_EQ(Run(*window, script), GetParam().result);
+  EXPECT_TRUE(MessageBoxSeam::Shown().empty());
+  EXPECT_EQ(window->Window(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CloseTest,
+    ::testing::Values(
+        CloseWay{"ExitButton",
+                 [](CLocatorDlg& w) { QTest::mouseClick(w.GetDlgItem(IDOK), Qt::LeftButton); }, IDOK},
+        // Right after start the focus is on Exit.
+        CloseWay{"EnterOnStart",
+                 [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, IDOK},
+        CloseWay{"SpaceOnStart",
+                 [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }, IDOK},
+        CloseWay{"Escape",
+                 [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+                 IDCANCEL},
+        CloseWay{"CloseBox", [](CLocatorDlg& w) { w.Window()->close(); }, IDCANCEL},
+        CloseWay{"WindowMenuClose", [](CLocatorDlg& w) { w.OnSysCommand(kScClose); }, IDCANCEL}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The About item: the window menu ends with a separator and the item; Alt+Space
+// then A opens the About box, and so does the item reached by a right click
+// on the window's free area.
+TEST_F(LocatorDlgTest, WindowMenuOpensTheAboutBox) {
+  auto window = MakeWindow();
+  int aboutBoxes = 0;
+  auto aboutIsUp = [&] {
+    QWidget* modal = ModalAbove(window->Window());
+    return modal != nullptr && modal->isVisible() && modal->windowTitle() == QStringLiteral("About Pelinor");
+  };
+  auto menuIsUp = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; };
+  auto closeAbout = [&] {
+    QWidget* about = ModalAbove(window->Window());
+    EXPECT_TRUE(HasLabel(*about, QStringLiteral("Pelinor Version 2.01")));
+    ++aboutBoxes;
+    QTest::keyClick(about, Qt::Key_Return);
+  };
+  auto aboutClosed = [&] { return ModalAbove(window->Window()) == nullptr; };
+
+  Script script;
+  script
+      .Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
+            [&] {
+              const QList<QAction*> items = window->SystemMenu()->Menu().actions();
+              ASSERT_GE(items.size(), 2);
+              EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+              EXPECT_EQ(items.back()->text(), QStringLiteral("&About Pelinor..."));
+              QTest::keyClick(window->Window(), Qt::Key_Space, Qt::AltModifier);
+            })
+      .Then(menuIsUp, [&] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A); })
+      .Then(aboutIsUp, closeAbout)
+      .Then(aboutClosed,
+            [&] {
+              // Left of the buttons and below the static text: free area.
+              const QPoint free(2, window->GetDlgItem(ids::kSearch)->geometry().center().y());
+              QContextMenuEvent click(QContextMenuEvent::Mouse, free, window->Window()->mapToGlobal(free));
+              QApplication::sendEvent(window->Window(), &click);
+            })
+      .Then(menuIsUp,
+            [&] {
+              QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+              menu->setActiveAction(menu->actions().back());
+              QTest::keyClick(menu, Qt::Key_Return);
+            })
+      .Then(aboutIsUp, closeAbout)
+      .Then(aboutClosed,
+            [&] {
+              // A right click on a button is not on the free area.
+              QWidget* search = window->GetDlgItem(ids::kSearch);
+              const QPoint onButton = search->geometry().center();
+              QContextMenuEvent click(QContextMenuEvent::Mouse, onButton,
+                                      window->Window()->mapToGlobal(onButton));
+              QApplication::sendEvent(window->Window(), &click);
+              EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+              window->Window()->close();
+            });
+  Run(*window, script);
+  EXPECT_EQ(aboutBoxes, 2);
+}
+
+TEST_F(LocatorDlgTest, WindowIconIsTheProgramsIconInBothSizes) {
+  auto window = MakeWindow();
+  const QList<QSize> sizes = window->MainIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+  Script script;
+  script.Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
+              [&] {
+                EXPECT_EQ(window->Window()->windowIcon().cacheKey(), window->MainIcon().cacheKey());
+                const Qt::WindowFlags flags = window->Window()->windowFlags();
+                EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+                EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+                window->Window()->close();
+              });
+  Run(*window, script);
+}
+
+}  // namespace
+}  // namespace pelinor

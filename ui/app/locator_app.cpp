@@ -1,0 +1,36 @@
+#include "ui/app/locator_app.h"
+
+#include "ui/framework/message_box.h"
+#include "ui/resources.h"
+
+namespace pelinor {
+
+CLocatorApp::CLocatorApp()
+    : CLocatorApp([this] { return sockets_.emplace().Succeeded(); },
+                  [] { return std::make_unique<CLocatorDlg>(); }) {}
+
+CLocatorApp::CLocatorApp(SocketStarter startSockets, WindowMaker makeWindow)
+    : startSockets_(std::move(startSockets)), makeWindow_(std::move(makeWindow)) {}
+
+CLocatorApp::~CLocatorApp() = default;
+
+bool CLocatorApp::InitInstance() {
+  if (!startSockets_()) {
+    startupFailed_ = true;
+    AfxMessageBox(LoadString(kSocketsFailedString), MB_OK);
+    sockets_.reset();
+    return false;
+  }
+  // Qt draws every control in its own style: there is no separate
+  // three-dimensional look to ask for.
+  {
+    const std::unique_ptr<CLocatorDlg> window = makeWindow_();
+    m_pMainWnd = window.get();
+    window->DoModal();
+    m_pMainWnd = nullptr;
+  }  // the window object goes here, and with it the exchange and its endpoint
+  sockets_.reset();
+  return false;
+}
+
+}  // namespace pelinor

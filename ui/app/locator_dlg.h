@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QIcon>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/board_exchange.h"
+#include "exchange/exchange_hooks.h"
+#include "platform/datagram_endpoint.h"
+#include "platform/system_services.h"
+#include "ui/app/log_view.h"
+#include "ui/framework/dialog.h"
+
+class QShortcut;
+
+namespace pelinor {
+
+class WindowMenu;
+
+inline constexpr int kTickTimerId = 1;
+inline constexpr int kTickIntervalMs = 100;
+
+// What the main window is made of besides its template; tests hand in fakes.
+struct LocatorParts {
+  std::unique_ptr<DatagramEndpoint> endpoint;  // null: the real UDP endpoint
+  SystemServices* system = nullptr;            // null: the operating system's
+  int tickIntervalMs = kTickIntervalMs;
+};
+
+// The main window: the log of what the boards report, the Search, Configure,
+// Help and Exit buttons, the window menu with the About item, and the 100 ms
+// tick that drives the board exchanges. It gives the exchanges their four
+// hooks. Every box and dialog it opens is opened from a click, a key or a menu,
+// never from the tick: Qt stops a timer while a modal loop runs inside that
+// timer's own handler, so the ticks would stop while the box is open.
+class CLocatorDlg : public CDialog, private ExchangeHooks {
+ public:
+  CLocatorDlg();
+  explicit CLocatorDlg(LocatorParts parts);
+  ~CLocatorDlg() override;
+
+  void OnSearch();
+  void OnConfigure();
+  void OnHelpButton();
+  // A command of the window menu: About for 16, the close command closes.
+  void OnSysCommand(unsigned id);
+
+  BoardExchange& Exchange() { return boardExchange; }
+  const QIcon& MainIcon() const { return mainIcon; }
+  // The window menu while the window exists, else null.
+  WindowMenu* SystemMenu() const;
+
+ protected:
+  const MessageMap* GetMessageMap() const override;
+  void DoDataExchange(CDataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnTimer(int timerId) override;
+  bool OnWindowEvent(QEvent& event) override;
+
+ private:
+  void RefreshLog() override;
+  void ShowMessage(const std::string& text) override;
+  int ChooseBoard(const std::vector<std::string>& entries) override;
+  bool EditSettings(ConfigFormValues& values) override;
+
+  void AddAboutItem();
+
+  std::unique_ptr<SystemServices> ownSystem_;  // set when the parts named none
+  int tickIntervalMs_;
+  BoardExchange boardExchange;
+  QIcon mainIcon;
+  LogView logView_;
+  QPointer<WindowMenu> windowMenu_;
+};
+
+}  // namespace pelinor
