@@ -73,7 +73,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget& parent, const QRect
       return button;
     }
     case ControlKind::RadioButton: {
-      auto* radio = new QRadioButton(text, &parent);
+      auto* radio = new DialogRadioButton(text, &parent);
       radio->setAutoExclusive(false);  // the dialog's button group decides
       return radio;
     }
@@ -152,6 +152,10 @@ void DialogCheckBox::nextCheckState() {
   setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   setTristate(false);
 }
+
+bool DialogCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+bool DialogRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
 QWidget* MakeControl(const ControlTemplate& control, QWidget& parent, const DialogBaseUnits& units) {
   QRect rect = MapDialogRect(control.x, control.y, control.width, control.height, units);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QString>
 #include <string_view>
 
@@ -45,13 +46,23 @@ class DialogTextEdit : public QPlainTextEdit {
 };
 
 // A two-state auto check box that can still show the undetermined state it
-// is given; a click on it ticks it.
+// is given; a click on it ticks it. Like the radio button below, it takes a
+// click anywhere in its rectangle, not just on its box and text.
 class DialogCheckBox : public QCheckBox {
  public:
   using QCheckBox::QCheckBox;
 
  protected:
   void nextCheckState() override;
+  bool hitButton(const QPoint& pos) const override;
+};
+
+class DialogRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override;
 };
 
 // The widget for one control, placed by its template rectangle.

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "support/ui_test.h"
+#include "ui/framework/dialog.h"
+#include "ui/framework/win_app.h"
+
+namespace pelinor {
+namespace {
+
+using testing::FocusIn;
+using testing::OnNextModal;
+using K = ControlKind;
+
+constexpr int kOther = 10;
+constexpr int kNumber = 20;
+constexpr int kText = 21;
+constexpr int kLog = 30;
+constexpr int kNotes = 31;
+constexpr int kFirstRadio = 40;
+constexpr int kSecondRadio = 41;
+constexpr int kCheck = 50;
+constexpr int kHidden = 60;
+
+constexpr ControlTemplate kProbeControls[] = {
+    {.id = IDOK, .kind = K::PushButton, .text = "OK", .x = 10, .y = 10, .width = 50, .height = 14, .tabStop = true,
+     .defaultButton = true},
+    {.id = IDCANCEL, .kind = K::PushButton, .text = "Cancel", .x = 70, .y = 10, .width = 50, .height = 14,
+     .tabStop = true},
+    {.id = kOther, .kind = K::PushButton, .text = "&Other", .x = 130, .y = 10, .width = 50, .height = 14,
+     .tabStop = true},
+    {.id = kNumber, .kind = K::Edit, .x = 10, .y = 30, .width = 40, .height = 12, .tabStop = true, .numberOnly = true},
+    {.id = kText, .kind = K::Edit, .x = 60, .y = 30, .width = 40, .height = 12, .tabStop = true},
+    {.id = kLog, .kind = K::Edit, .x = 10, .y = 50, .width = 100, .height = 30, .tabStop = true, .multiLine = true,
+     .autoHScroll = true, .vScroll = true},
+    {.id = kNotes, .kind = K::Edit, .x = 120, .y = 50, .width = 60, .height = 30, .tabStop = true, .multiLine = true,
+     .wantReturn = true},
+    {.id = kFirstRadio, .kind = K::RadioButton, .text = "A", .x = 10, .y = 90, .width = 40, .height = 10,
+     .group = true},
+    {.id = kSecondRadio, .kind = K::RadioButton, .text = "B", .x = 60, .y = 90, .width = 40, .height = 10},
+    {.id = kCheck, .kind = K::CheckBox, .text = "C", .x = 10, .y = 105, .width = 40, .height = 10, .tabStop = true,
+     .group = true},
+    {.id = kHidden, .kind = K::Edit, .x = 60, .y = 105, .width = 40, .height = 12, .visible = false, .tabStop = true},
+};
+constexpr DialogTemplate kProbeTemplate{.caption = "Probe", .width = 200, .height = 130, .controls = kProbeControls};
+
+class ProbeDlg : public CDialog {
+ public:
+  explicit ProbeDlg(QWidget* owner = nullptr) : CDialog(&kProbeTemplate, owner) {}
+
+  std::int32_t number = 3;
+  std::string text = "text";
+  std::string log;
+  std::int32_t radio = -1;
+  std::int32_t check = 0;
+  std::string hidden = "kept";
+  int otherClicks = 0;
+  std::function<void()> onOther;
+
+  void OnOther() {
+    ++otherClicks;
+    if (onOther) onOther();
+  }
+
+ protected:
+  const MessageMap* GetMessageMap() const override {
+    static constexpr ClickHandler kHandlers[] = {OnClicked<&ProbeDlg::OnOther>(kOther)};
+    static constexpr MessageMap kMap{&CDialog::ThisMessageMap, kHandlers};
+    return &kMap;
+  }
+  void DoDataExchange(CDataExchange& dx) override {
+    DDX_Text(dx, kNumber, number);
+    DDV_MinMaxInt(dx, number, 0, 255);
+    DDX_Text(dx, kText, text);
+    DDX_Text(dx, kLog, log);
+    DDX_Radio(dx, kFirstRadio, radio);
+    DDX_Check(dx, kCheck, check);
+    DDX_Text(dx, kHidden, hidden);
+  }
+};
+
+int IdOf(const CDialog& dialog, const QWidget* widget) {
+  for (const int id : {IDOK, IDCANCEL, kOther, kNumber, kText, kLog, kNotes, kFirstRadio, kSecondRadio, kCheck, kHidden}) {
+    if (dialog.GetDlgItem(id) == widget) return id;
+  }
+  return 0;
+}
+
+using DialogTest = testing::UiTest;
+
+TEST_F(DialogTest, NoTemplateMeansTheDialogCannotBeMade) {
+  CDialog dialog(nullptr);
+  EXPECT_EQ(dialog.DoModal(), -1);
+  EXPECT_FALSE(dialog.Create());
+}
+
+struct EndingCase {
+  const char* name;
+  std::function<void(ProbeDlg&, QWidget&)> act;
+  int result;
+};
+
+// How a user ends the modal run, and with which result.
+TEST_F(DialogTest, KeysButtonsAndTheCloseBoxEndTheRun) {
+  const auto focusThenKey = [](int id, Qt::Key key) {
+    return [id, key](ProbeDlg& dlg, QWidget& window) {
+      dlg.GetDlgItem(id)->setFocus();
+      QTest::keyClick(FocusIn(window), key);
+    };
+  };
+  const EndingCase cases[] = {
+      {"Esc", focusThenKey(kText, Qt::Key_Escape), IDCANCEL},
+      {"Enter in an edit presses the default button", focusThenKey(kText, Qt::Key_Return), IDOK},
+      {"keypad Enter too", focusThenKey(kNumber, Qt::Key_Enter), IDOK},
+      {"Enter in a multi-line edit that wants no Return", focusThenKey(kLog, Qt::Key_Return), IDOK},
+      {"Enter on a focused button presses that button", focusThenKey(IDCANCEL, Qt::Key_Return), IDCANCEL},
+      {"space on a focused button", focusThenKey(IDCANCEL, Qt::Key_Space), IDCANCEL},
+      {"Enter on a check box", focusThenKey(kCheck, Qt::Key_Return), IDOK},
+      {"the close box", [](ProbeDlg&, QWidget& window) { window.close(); }, IDCANCEL},
+      {"a click on Cancel", [](ProbeDlg& dlg, QWidget&) { QTest::mouseClick(dlg.GetDlgItem(IDCANCEL), Qt::LeftButton); },
+       IDCANCEL},
+  };
+  for (const EndingCase& c : cases) {
+    ProbeDlg dlg;
+    OnNextModal([&](QWidget& window) { c.act(dlg, window); });
+    EXPECT_EQ(dlg.DoModal(), c.result) << c.name;
+    EXPECT_EQ(dlg.Window(), nullptr) << c.name;
+  }
+}
+
+TEST_F(DialogTest, EnterInAnEditThatWantsReturnMakesANewLine) {
+  ProbeDlg dlg;
+  OnNextModal([&](QWidget& window) {
+    auto* notes = dlg.GetDlgItemAs<QPlainTextEdit>(kNotes);
+    notes->setFocus();
+    QTest::keyClicks(FocusIn(window), QStringLiteral("a"));
+    QTest::keyClick(FocusIn(window), Qt::Key_Return);
+    QTest::keyClicks(FocusIn(window), QStringLiteral("b"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("a\nb"));
+    EXPECT_EQ(dlg.GetDlgItemText(kNotes), QStringLiteral("a\r\nb"));
+    QTest::keyClick(FocusIn(window), Qt::Key_Escape);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, ClicksReachTheClassTableBeforeTheBaseTable) {
+  ProbeDlg dlg;
+  dlg.onOther = [&] { EXPECT_TRUE(dlg.Window()->isVisible()); };
+  OnNextModal([&](QWidget& window) {
+    dlg.GetDlgItem(kOther)->setFocus();
+    QTest::keyClick(FocusIn(window), Qt::Key_Return);  // the focused button, not the default one
+    QTest::mouseClick(dlg.GetDlgItem(kOther), Qt::LeftButton);
+    EXPECT_FALSE(dlg.DispatchClick(12345));
+    EXPECT_TRUE(dlg.DispatchClick(IDOK));  // the base table's OnOK ends the run
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.otherClicks, 2);
+}
+
+TEST_F(DialogTest, FocusStartsOnTheFirstTabStopAndTabFollowsTemplateOrder) {
+  ProbeDlg dlg;
+  std::vector<int> order;
+  OnNextModal([&](QWidget& window) {
+    for (int i = 0; i < 9; ++i) {
+      order.push_back(IdOf(dlg, QApplication::focusWidget()));
+      QTest::keyClick(FocusIn(window), Qt::Key_Tab);
+    }
+    QTest::keyClick(FocusIn(window), Qt::Key_Escape);
+  });
+  dlg.DoModal();
+  // Radio buttons without tab stop and the hidden edit are skipped.
+  const std::vector<int> expected{IDOK, IDCANCEL, kOther, kNumber, kText, kLog, kNotes, kCheck, IDOK};
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(DialogTest, NumberOnlyEditTakesOnlyDigitsFromTheKeyboardButAnyPaste) {
+  ProbeDlg dlg;
+  OnNextModal([&](QWidget& window) {
+    auto* edit = dlg.GetDlgItemAs<QLineEdit>(kNumber);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(FocusIn(window), QStringLiteral("1a2 -+3."));
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
+    QApplication::clipboard()->setText(QStringLiteral("+x"));
+    QTest::keyClick(FocusIn(window), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("123+x"));
+    // Other edits take anything.
+    dlg.GetDlgItem(kText)->setFocus();
+    QTest::keyClicks(FocusIn(window), QStringLiteral(" z"));
+    EXPECT_EQ(dlg.GetDlgItemText(kText), QStringLiteral("text z"));
+    QTest::keyClick(FocusIn(window), Qt::Key_Escape);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, RadioGroupCanShowNeitherButtonTicked) {
+  const std::int32_t loaded[] = {-1, 0, 1, 7};
+  for (const std::int32_t value : loaded) {
+    ProbeDlg dlg;
+    dlg.radio = value;
+    std::int32_t shownFirst = -2, shownSecond = -2;
+    OnNextModal([&](QWidget&) {
+      shownFirst = dlg.IsDlgButtonChecked(kFirstRadio);
+      shownSecond = dlg.IsDlgButtonChecked(kSecondRadio);
+      dlg.DispatchClick(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shownFirst, value == 0 ? 1 : 0) << value;
+    EXPECT_EQ(shownSecond, value == 1 ? 1 : 0) << value;
+    EXPECT_EQ(dlg.radio, value == 0 || value == 1 ? value : -1) << value;
+  }
+}
+
+TEST_F(DialogTest, RadioButtonsTickThemselvesAndStayExclusive) {
+  ProbeDlg dlg;
+  OnNextModal([&](QWidget&) {
+    QTest::mouseClick(dlg.GetDlgItem(kSecondRadio), Qt::LeftButton);
+    QTest::mouseClick(dlg.GetDlgItem(kFirstRadio), Qt::LeftButton);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kSecondRadio), 0);
+    dlg.DispatchClick(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.radio, 0);
+}
+
+TEST_F(DialogTest, CheckValuesOutsideTheirRangeBecomeZeroAndTheUndeterminedStateShows) {
+  struct CheckCase {
+    std::int32_t loaded;
+    int shown;
+    bool click;
+    std::int32_t saved;
+  };
+  const CheckCase cases[] = {
+      {5, 0, false, 0}, {-1, 0, false, 0}, {1, 1, false, 1}, {2, 2, false, 2},
+      {0, 0, true, 1},  {1, 1, true, 0},   {2, 2, true, 1},  // a click ticks an undetermined box
+  };
+  for (const CheckCase& c : cases) {
+    ProbeDlg dlg;
+    dlg.check = c.loaded;
+    int shown = -1;
+    std::int32_t fieldWhileOpen = -1;
+    OnNextModal([&](QWidget&) {
+      shown = dlg.IsDlgButtonChecked(kCheck);
+      fieldWhileOpen = dlg.check;
+      if (c.click) QTest::mouseClick(dlg.GetDlgItem(kCheck), Qt::LeftButton);
+      dlg.DispatchClick(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shown, c.shown) << c.loaded;
+    EXPECT_EQ(fieldWhileOpen, c.shown) << c.loaded;
+    EXPECT_EQ(dlg.check, c.saved) << c.loaded;
+  }
+}
+
+TEST_F(DialogTest, MultiLineTextShowsFromItsStartAndKeepsCrLfLineEnds) {
+  ProbeDlg dlg;
+  dlg.log = "first\r\nsecond\r\nthird\r\n";
+  OnNextModal([&](QWidget&) {
+    auto* edit = dlg.GetDlgItemAs<QPlainTextEdit>(kLog);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
+    EXPECT_EQ(edit->textCursor().position(), 0);
+    EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    dlg.DispatchClick(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.log, "first\r\nsecond\r\nthird\r\n");
+}
+
+TEST_F(DialogTest, HiddenControlsExistHoldTheirValuesAndTakePart) {
+  ProbeDlg dlg;
+  OnNextModal([&](QWidget&) {
+    QWidget* hidden = dlg.GetDlgItem(kHidden);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(dlg.GetDlgItemText(kHidden), QStringLiteral("kept"));
+    dlg.SetDlgItemText(kHidden, QStringLiteral("changed"));
+    dlg.DispatchClick(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.hidden, "changed");
+}
+
+// The save pass stops at the first failure: later controls are not read.
+TEST_F(DialogTest, FailedSavePassKeepsTheDialogOpenAndFocusesTheEdit) {
+  ProbeDlg dlg;
+  OnNextModal([&](QWidget& window) {
+    dlg.SetDlgItemText(kNumber, QStringLiteral("300"));
+    dlg.SetDlgItemText(kText, QStringLiteral("unread"));
+    MessageBoxSeam::SetNextAnswer(IDOK);
+    dlg.DispatchClick(IDOK);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(kNumber));
+    EXPECT_EQ(dlg.GetDlgItemAs<QLineEdit>(kNumber)->selectedText(), QStringLiteral("300"));
+    dlg.DispatchClick(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.number, 300);
+  EXPECT_EQ(dlg.text, "text");
+  ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
+  EXPECT_EQ(MessageBoxSeam::Shown()[0].text, QStringLiteral("Please enter an integer between 0 and 255."));
+}
+
+// A main window whose timer counts its ticks.
+class TickingDlg : public CDialog {
+ public:
+  TickingDlg() : CDialog(&kProbeTemplate) {}
+  int ticks = 0;
+
+ protected:
+  void OnTimer(int timerId) override {
+    if (timerId == 1) ++ticks;
+  }
+};
+
+TEST_F(DialogTest, OwnerlessDialogBelongsToTheMainWindowWhichKeepsTickingButIsDisabled) {
+  CWinApp app(QStringLiteral("probe"));
+  TickingDlg main;
+  ASSERT_TRUE(main.Create());
+  main.Window()->move(40, 30);
+  app.m_pMainWnd = &main;
+  ASSERT_TRUE(main.SetTimer(1, 10));
+
+  ProbeDlg dlg;
+  bool mainEnabledWhileOpen = true;
+  int ticksWhileOpen = 0;
+  QPoint dialogCentre, mainCentre;
+  OnNextModal([&](QWidget& window) {
+    mainEnabledWhileOpen = main.Window()->isEnabled();
+    const int before = main.ticks;
+    QTest::qWait(80);
+    ticksWhileOpen = main.ticks - before;
+    dialogCentre = window.frameGeometry().center();
+    mainCentre = main.Window()->frameGeometry().center();
+    EXPECT_EQ(QApplication::activeModalWidget(), &window);
+    QTest::keyClick(FocusIn(window), Qt::Key_Escape);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_FALSE(mainEnabledWhileOpen);
+  EXPECT_GE(ticksWhileOpen, 2);
+  EXPECT_LE((dialogCentre - mainCentre).manhattanLength(), 2);
+  EXPECT_TRUE(main.Window()->isEnabled());
+  main.DestroyWindow();
+}
+
+TEST_F(DialogTest, EndingInsideOnInitDialogShowsNothing) {
+  class EndsAtOnce : public CDialog {
+   public:
+    EndsAtOnce() : CDialog(&kProbeTemplate) {}
+    bool shown = false;
+
+   protected:
+    bool OnInitDialog() override {
+      EndDialog(IDCANCEL);
+      return true;
+    }
+    void OnShowWindow(bool show) override { shown = shown || show; }
+  };
+  EndsAtOnce dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_FALSE(dlg.shown);
+}
+
+}  // namespace
+}  // namespace pelinor

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTest>
+
+#include "support/ui_test.h"
+#include "ui/framework/dialog.h"
+#include "ui/framework/message_box.h"
+#include "ui/framework/win_app.h"
+
+namespace pelinor {
+namespace {
+
+using testing::OnNextModal;
+
+TEST(AppTitleTest, IsTheFileNameWithoutDirectoryAndLastExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:/Program Files/Tool.exe", "Tool"},
+      {"/usr/bin/pelinor", "pelinor"},
+      {"/opt/x/my.tool.exe", "my.tool"},
+      {"/opt/x/.pelinor", ".pelinor"},
+      {"relative/Locator.EXE", "Locator"},
+  };
+  for (const auto& [path, title] : cases) {
+    EXPECT_EQ(TitleFromExecutablePath(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
+  }
+}
+
+TEST(AppTitleTest, ComesFromTheRunningExecutableUnlessTheAppIsNamed) {
+  const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  {
+    CWinApp app;
+    EXPECT_EQ(AppTitle(), exe);
+    EXPECT_EQ(AfxGetApp(), &app);
+  }
+  EXPECT_EQ(AfxGetApp(), nullptr);
+  EXPECT_EQ(AppTitle(), exe);
+  CWinApp named(QStringLiteral("Named"));
+  EXPECT_EQ(AppTitle(), QStringLiteral("Named"));
+}
+
+TEST(MessageIconTest, AnOkBoxThatNamesNoIconGetsTheExclamation) {
+  const std::pair<unsigned, MessageIcon> cases[] = {
+      {MB_OK, MessageIcon::Exclamation},
+      {MB_ICONEXCLAMATION, MessageIcon::Exclamation},
+      {MB_ICONQUESTION, MessageIcon::Question},
+      {MB_ICONHAND, MessageIcon::Stop},
+      {MB_ICONASTERISK, MessageIcon::Information},
+  };
+  for (const auto& [type, icon] : cases) EXPECT_EQ(IconForType(type), icon) << type;
+}
+
+using MessageBoxTest = testing::UiTest;
+
+TEST_F(MessageBoxTest, RealBoxShowsPlainTextWithTheTitleAndOneOkButton) {
+  const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  Qt::TextFormat format = Qt::AutoText;
+  qsizetype buttons = 0;
+  OnNextModal([&](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    format = box->textFormat();
+    buttons = box->buttons().size();
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(AfxMessageBox(QStringLiteral("<b>No boards</b>\r\nfound")), IDOK);
+  EXPECT_EQ(title, exe);
+  EXPECT_EQ(text, QStringLiteral("<b>No boards</b>\nfound"));
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_EQ(buttons, 1);
+  ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
+  EXPECT_EQ(MessageBoxSeam::Shown()[0].text, QStringLiteral("<b>No boards</b>\r\nfound"));
+  EXPECT_EQ(MessageBoxSeam::Shown()[0].owner, nullptr);
+}
+
+constexpr ControlTemplate kButtons[] = {
+    {.id = IDOK, .kind = ControlKind::PushButton, .text = "OK", .width = 50, .height = 14, .tabStop = true},
+};
+constexpr DialogTemplate kOwnerTemplate{.caption = "Owner", .width = 100, .height = 40, .controls = kButtons};
+
+TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
+  CWinApp app(QStringLiteral("Pelinor"));
+  CDialog dialog(&kOwnerTemplate);
+  bool ownerEnabledDuringBox = true;
+  bool ownerEnabledAfterBox = false;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString title;
+  OnNextModal([&](QWidget&) {
+    OnNextModal([&](QWidget& modal) {
+      auto* box = qobject_cast<QMessageBox*>(&modal);
+      ASSERT_NE(box, nullptr);
+      ownerEnabledDuringBox = dialog.Window()->isEnabled();
+      icon = box->icon();
+      title = box->windowTitle();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    AfxMessageBox(QStringLiteral("Help"), MB_ICONQUESTION);
+    ownerEnabledAfterBox = dialog.Window()->isEnabled();
+    dialog.DispatchClick(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_FALSE(ownerEnabledDuringBox);
+  EXPECT_TRUE(ownerEnabledAfterBox);
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_EQ(title, QStringLiteral("Pelinor"));
+}
+
+TEST_F(MessageBoxTest, QueuedAnswersAreTakenWithoutShowingAnything) {
+  MessageBoxSeam::SetNextAnswer(IDOK);
+  MessageBoxSeam::SetNextAnswer(IDCANCEL);
+  EXPECT_EQ(AfxMessageBox(QStringLiteral("one")), IDOK);
+  EXPECT_EQ(AfxMessageBox(QStringLiteral("two"), MB_ICONQUESTION), IDCANCEL);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_EQ(MessageBoxSeam::Shown().size(), 2u);
+  EXPECT_EQ(MessageBoxSeam::Shown()[1].text, QStringLiteral("two"));
+  EXPECT_EQ(MessageBoxSeam::Shown()[1].icon, MessageIcon::Question);
+  MessageBoxSeam::Reset();
+  EXPECT_TRUE(MessageBoxSeam::Shown().empty());
+}
+
+}  // namespace
+}  // namespace pelinor
