@@ -1,6 +1,7 @@
 // Starts pelinor-board inside the private namespace and talks to it over real
 // sockets: three boards answering from their own loopback addresses, a
-// configuration taken, a bad MAC refused, bad options refused, a clean stop.
+// configuration taken, a bad MAC refused, bad options refused, a clean stop;
+// a burst from hundreds of senders, and delayed replies.
 //
 //   board_e2e PATH-TO-pelinor-board      (run it through tests/netns/run-isolated)
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "protocol/datagram.h"
+#include "tools/pelinor-board/loopback_source.h"
 
 extern char** environ;
 
@@ -94,6 +96,8 @@ class Program {
               static_cast<ssize_t>(bytes.size()),
           "broadcast sent");
   }
+
+  int Fd() const { return fd_; }
 
   // Waits for `count` replies, then a little longer to catch any extra one.
   std::vector<Reply> Collect(std::size_t count) {
@@ -199,6 +203,55 @@ void ThreeBoards(const std::string& board) {
   Check(Wait(pid) == 0, "pelinor-board stops with exit status 0 on SIGTERM");
 }
 
+// Past 127.0.0.254 the senders go on in 127.0.1.x and 127.0.2.x, and a burst
+// of them all arrives.
+void ManySenders(const std::string& board) {
+  constexpr std::size_t kBoards = 600;
+  const pid_t pid = Start({board, "--boards", std::to_string(kBoards), "--loopback-senders", "--quiet"});
+  if (pid <= 0 || !WaitUntilListening()) {
+    Check(false, "pelinor-board --boards 600 listens");
+    return;
+  }
+  Program program;
+  const int buffer = 4 * 1024 * 1024;
+  setsockopt(program.Fd(), SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof buffer);
+  program.Broadcast(EncodeIdentifyRequest("e2e"));
+  const std::vector<Reply> replies = program.Collect(kBoards);
+  Check(replies.size() == kBoards, "600 replies, got " + std::to_string(replies.size()));
+  std::size_t matching = 0;
+  for (const Reply& reply : replies) {
+    const MacAddress mac = DecodeDatagram(reply.bytes, reply.sender).record.Mac();
+    const std::size_t n = std::size_t{mac[4]} << 8 | mac[5];
+    if (n >= 1 && reply.sender == DottedText(LoopbackSource(n - 1))) ++matching;
+  }
+  Check(matching == kBoards, "every board answers from its own address, " +
+                                 std::to_string(matching) + " of 600 did");
+  kill(pid, SIGTERM);
+  Check(Wait(pid) == 0, "pelinor-board --boards 600 stops with exit status 0");
+}
+
+// Replies wait for --delay without holding up the requests behind them.
+void DelayedReplies(const std::string& board) {
+  const pid_t pid = Start({board, "--boards", "2", "--delay", "400"});
+  if (pid <= 0 || !WaitUntilListening()) {
+    Check(false, "pelinor-board --delay 400 listens");
+    return;
+  }
+  Program first;
+  Program second;
+  const auto sent = std::chrono::steady_clock::now();
+  first.Broadcast(EncodeIdentifyRequest("first"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  second.Broadcast(EncodeIdentifyRequest("second"));
+  const std::size_t firstCount = first.Collect(2).size();
+  const auto waited = std::chrono::steady_clock::now() - sent;
+  Check(firstCount == 2 && waited >= std::chrono::milliseconds(400),
+        "the first two replies come after the delay");
+  Check(second.Collect(2).size() == 2, "the second request is answered too");
+  kill(pid, SIGTERM);
+  Check(Wait(pid) == 0, "pelinor-board --delay 400 stops with exit status 0");
+}
+
 }  // namespace
 }  // namespace pelinor
 
@@ -209,6 +262,8 @@ int main(int argc, char** argv) {
   }
   pelinor::BadOptionsAreRefused(argv[1]);
   pelinor::ThreeBoards(argv[1]);
+  pelinor::ManySenders(argv[1]);
+  pelinor::DelayedReplies(argv[1]);
   if (pelinor::failures > 0) return 1;
   std::fprintf(stderr, "board e2e: all checks passed\n");
   return 0;
