@@ -1,0 +1,83 @@
+#!/bin/sh
+# Two networks: this namespace's loopback with a near board, and a second
+# namespace behind a veth pair (198.18.0.0/24) with a far board. Only a
+# search sent to every interface finds both.
+. "$(dirname "$0")/e2e_lib.sh"
+
+unshare --net sleep 600 &
+FAR_HOLDER=$!
+STARTED="$STARTED $FAR_HOLDER"
+FAR=/proc/$FAR_HOLDER/ns/net
+tries=0
+until [ "$(readlink "$FAR")" != "$(readlink /proc/self/ns/net)" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 100 ] || fail "the second namespace did not appear"
+  sleep 0.05
+done
+ip link add pel0 type veth peer name pel1
+ip link set pel1 netns "$FAR_HOLDER"
+ip addr add 198.18.0.1/24 brd + dev pel0
+ip link set pel0 up
+nsenter --net="$FAR" sh -c 'ip link set lo up &&
+  ip addr add 198.18.0.2/24 brd + dev pel1 && ip link set pel1 up'
+
+cat >"$WORK/near.json" <<'JSON'
+[{"mac": "02:00:00:00:0a:01", "description": "near side"}]
+JSON
+cat >"$WORK/far.json" <<'JSON'
+[{"mac": "02:00:00:00:0b:01", "description": "far, \"side\" café", "ip": "198.18.0.2"}]
+JSON
+start_board "$WORK/near.log" --config "$WORK/near.json" --loopback-senders
+nsenter --net="$FAR" "$BOARD" --config "$WORK/far.json" 2>"$WORK/far.log" &
+STARTED="$STARTED $!"
+wait_for_board "$FAR"
+
+NEAR_ROW='02:00:00:00:0a:01,127.0.0.2,near side,198.18.0.1,255.255.255.0,198.18.0.254,false,1'
+# The far board's text holds a comma, quotes and a Latin-1 byte (é as 0xE9 on
+# the wire), so its field is quoted with doubled quotes, in UTF-8.
+FAR_ROW='02:00:00:00:0b:01,198.18.0.2,"far, ""side"" café",198.18.0.2,255.255.255.0,198.18.0.254,false,1'
+
+search_csv() {
+  out=$1
+  shift
+  expect_status 0 "$CLI" search --csv "$@" >"$out" 2>"$out.err"
+  head -n 1 "$out" | grep -qx "mac,sender,description,ip,mask,gateway,dhcp,octet6$(printf '\r')" ||
+    fail "no CSV header row in $out"
+}
+has_row() {
+  grep -qxF "$1$(printf '\r')" "$2"
+}
+
+# Without an interface option: 255.255.255.255, which stays on this side.
+search_csv "$WORK/default.csv"
+has_row "$NEAR_ROW" "$WORK/default.csv" || fail "default search misses the near board"
+! has_row "$FAR_ROW" "$WORK/default.csv" || fail "default search reached the far network"
+
+# One interface: only its network.
+search_csv "$WORK/lo.csv" --interface lo
+has_row "$NEAR_ROW" "$WORK/lo.csv" || fail "--interface lo misses the near board"
+! has_row "$FAR_ROW" "$WORK/lo.csv" || fail "--interface lo reached the far network"
+search_csv "$WORK/pel0.csv" --interface pel0 --verbose
+has_row "$FAR_ROW" "$WORK/pel0.csv" || fail "--interface pel0 misses the far board: $(cat "$WORK/pel0.csv")"
+grep -q "sent IdentifyRequest ([0-9]* bytes) to 198.18.0.255:9999" "$WORK/pel0.csv.err" ||
+  fail "not sent to the directed broadcast: $(cat "$WORK/pel0.csv.err")"
+
+# Every interface: both networks in one table.
+search_csv "$WORK/all.csv" --all-interfaces --expect 2
+has_row "$NEAR_ROW" "$WORK/all.csv" || fail "--all-interfaces misses the near board"
+has_row "$FAR_ROW" "$WORK/all.csv" || fail "--all-interfaces misses the far board"
+
+# The far board is configured across the link too.
+expect_status 0 "$CLI" configure --all-interfaces --mac 02:00:00:00:0b:01 --ip 198.18.0.20 \
+  --mask 255.255.255.0 --verify >"$WORK/far.out" 2>"$WORK/far.err"
+grep -q "Verified: board 02:00:00:00:0b:01 shows IP address 198.18.0.20" "$WORK/far.out" ||
+  fail "far board not verified: $(cat "$WORK/far.out" "$WORK/far.err")"
+
+# Unknown interface: a usage error listing what exists, nothing sent.
+before=$(count "in  " "$WORK/near.log")
+expect_status 2 "$CLI" search --interface nosuch0 2>"$WORK/unknown.err"
+grep -q 'interfaces: .*lo (127.0.0.1).*pel0 (198.18.0.1)' "$WORK/unknown.err" ||
+  fail "interface list: $(cat "$WORK/unknown.err")"
+[ "$(count "in  " "$WORK/near.log")" -eq "$before" ] || fail "a usage error still sent something"
+
+echo "e2e interfaces: ok"

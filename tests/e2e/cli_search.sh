@@ -1,0 +1,43 @@
+#!/bin/sh
+# pelinor-cli search against three stand-in boards: the exact log lines, the
+# same boards as JSON, and the message of an empty network.
+. "$(dirname "$0")/e2e_lib.sh"
+
+expect_status 0 "$CLI" search >"$WORK/empty.out" 2>"$WORK/empty.err"
+grep -q "no board answered the search sent to 255.255.255.255, UDP port 9999" "$WORK/empty.err" ||
+  fail "no no-answer message: $(cat "$WORK/empty.err")"
+grep -q "a firewall on this host may be blocking those replies" "$WORK/empty.err" ||
+  fail "the no-answer message does not mention a firewall"
+expect_status 1 "$CLI" search --expect 1 >/dev/null 2>&1
+
+start_board "$WORK/board.log" --boards 3 --loopback-senders
+
+expect_status 0 "$CLI" search >"$WORK/search.out" 2>"$WORK/search.err"
+head -n 1 "$WORK/search.out" |
+  grep -Eqx 'Using address 0\.0\.0\.0, port [0-9]+ to find remote boards\.' ||
+  fail "first line: $(head -n 1 "$WORK/search.out")"
+tail -n +2 "$WORK/search.out" >"$WORK/rest.out"
+cat >"$WORK/rest.want" <<'WANT'
+Response from 127.0.0.2: Stand-in board 1
+    Mac addr: 02:00:00:00:00:01
+    Mask = 255:255:255: 0
+Response from 127.0.0.3: Stand-in board 2
+    Mac addr: 02:00:00:00:00:02
+    Mask = 255:255:255: 0
+Response from 127.0.0.4: Stand-in board 3
+    Mac addr: 02:00:00:00:00:03
+    Mask = 255:255:255: 0
+Search Complete
+WANT
+diff -u "$WORK/rest.want" "$WORK/rest.out" || fail "search log differs"
+[ ! -s "$WORK/search.err" ] || fail "unexpected messages: $(cat "$WORK/search.err")"
+
+expect_status 0 "$CLI" search --json --expect 3 >"$WORK/search.json"
+for n in 1 2 3; do
+  [ "$(count "\"mac\": \"02:00:00:00:00:0$n\"" "$WORK/search.json")" -eq 1 ] ||
+    fail "board $n not once in the JSON"
+  [ "$(count "\"sender\": \"127.0.0.$((n + 1))\"" "$WORK/search.json")" -eq 1 ] ||
+    fail "sender of board $n not in the JSON"
+done
+[ "$(count '"mac":' "$WORK/search.json")" -eq 3 ] || fail "JSON does not hold three boards"
+echo "e2e search: ok"

@@ -1,0 +1,89 @@
+# Shared by the pelinor-cli end-to-end scripts (POSIX sh, sourced).
+#
+# Each script is run by ctest as: sh SCRIPT PELINOR_CLI PELINOR_BOARD RUN_ISOLATED
+# It re-runs itself inside a private network namespace. When the namespace
+# cannot be made the test is skipped (exit 77), or fails when CI=true.
+
+CLI=$1
+BOARD=$2
+ISOLATE=$3
+
+if [ "${PELINOR_E2E_INSIDE:-}" != "1" ]; then
+  set +e
+  PELINOR_E2E_INSIDE=1 "$ISOLATE" sh "$0" "$@"
+  status=$?
+  if [ "$status" -eq 125 ]; then
+    if [ "${CI:-}" = "true" ]; then
+      echo "FAILED: the private network namespace could not be made (reason above);" \
+        "CI must be able to run this end-to-end test" >&2
+      exit 1
+    fi
+    echo "SKIPPED: the private network namespace could not be made (reason above)" >&2
+    exit 77
+  fi
+  exit "$status"
+fi
+
+set -eu
+WORK=$(mktemp -d)
+STARTED=""
+
+cleanup() {
+  for pid in $STARTED; do kill "$pid" 2>/dev/null || true; done
+  for pid in $STARTED; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits until something in the namespace given by $1 ("" for this one)
+# listens on UDP port 9999.
+wait_for_board() {
+  tries=0
+  while :; do
+    if [ -n "$1" ]; then
+      listening=$(nsenter --net="$1" ss -Hlun 'sport = :9999' 2>/dev/null || true)
+    else
+      listening=$(ss -Hlun 'sport = :9999' 2>/dev/null || true)
+    fi
+    [ -n "$listening" ] && return 0
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || fail "pelinor-board did not open UDP port 9999"
+    sleep 0.05
+  done
+}
+
+# start_board LOG ARG... : pelinor-board in this namespace, its log in LOG.
+start_board() {
+  log=$1
+  shift
+  "$BOARD" "$@" 2>"$log" &
+  STARTED="$STARTED $!"
+  BOARD_PID=$!
+  wait_for_board ""
+}
+
+stop_board() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+# expect_status WANT CMD... : runs CMD, fails unless it exits with WANT.
+expect_status() {
+  want=$1
+  shift
+  set +e
+  "$@"
+  got=$?
+  set -e
+  [ "$got" -eq "$want" ] || fail "exit status $got, expected $want: $*"
+}
+
+# count TEXT FILE : how many lines of FILE hold TEXT.
+count() {
+  grep -c -F -- "$1" "$2" || true
+}
