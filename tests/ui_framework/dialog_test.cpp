@@ -10,15 +10,15 @@
 #include <functional>
 #include <string>
 
-#include "support/ui_test.h"
+#include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
 namespace {
 
-using testing::FocusIn;
-using testing::OnNextModal;
+using ui_test::FocusIn;
+using ui_test::OnNextModal;
 using K = ControlKind;
 
 constexpr int kOther = 10;
@@ -95,7 +95,7 @@ int IdOf(const CDialog& dialog, const QWidget* widget) {
   return 0;
 }
 
-using DialogTest = testing::UiTest;
+using DialogTest = ui_test::UiTest;
 
 TEST_F(DialogTest, NoTemplateMeansTheDialogCannotBeMade) {
   CDialog dialog(nullptr);

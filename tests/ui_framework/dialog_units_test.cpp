@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/ui_test.h"
+#include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/dialog_units.h"
 
@@ -44,7 +44,7 @@ constexpr ControlTemplate kOneEdit[] = {
 };
 constexpr DialogTemplate kOneEditDialog{.caption = "Units", .width = 316, .height = 199, .controls = kOneEdit};
 
-using DialogGeometryTest = testing::UiTest;
+using DialogGeometryTest = ui_test::UiTest;
 
 TEST_F(DialogGeometryTest, ControlAndClientSizeAreTheTemplateRectanglesInPixels) {
   CDialog dialog(&kOneEditDialog);

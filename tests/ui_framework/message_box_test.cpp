@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "support/ui_test.h"
+#include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/win_app.h"
@@ -14,7 +14,7 @@
 namespace pelinor {
 namespace {
 
-using testing::OnNextModal;
+using ui_test::OnNextModal;
 
 TEST(AppTitleTest, IsTheFileNameWithoutDirectoryAndLastExtension) {
   const std::pair<const char*, const char*> cases[] = {
@@ -53,7 +53,7 @@ TEST(MessageIconTest, AnOkBoxThatNamesNoIconGetsTheExclamation) {
   for (const auto& [type, icon] : cases) EXPECT_EQ(IconForType(type), icon) << type;
 }
 
-using MessageBoxTest = testing::UiTest;
+using MessageBoxTest = ui_test::UiTest;
 
 TEST_F(MessageBoxTest, RealBoxShowsPlainTextWithTheTitleAndOneOkButton) {
   const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();

@@ -11,7 +11,7 @@
 
 #include "ui/framework/message_box.h"
 
-namespace pelinor::testing {
+namespace pelinor::ui_test {
 
 // Every widget test starts with no recorded message boxes and must end with
 // no top-level window left open.
@@ -67,4 +67,4 @@ inline QWidget* FocusIn(QWidget& window) {
   return focus != nullptr ? focus : &window;
 }
 
-}  // namespace pelinor::testing
+}  // namespace pelinor::ui_test

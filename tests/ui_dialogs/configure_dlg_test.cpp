@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "exchange/form_text.h"
+#include "tests/ui_framework/support/ui_test.h"
+#include "ui/configure_dlg.h"
+#include "ui/framework/win_app.h"
+#include "ui/resources.h"
+
+namespace pelinor {
+namespace {
+
+using ui_test::FocusIn;
+using ui_test::OnNextModal;
+namespace ids = configure_ids;
+
+// A form as the Configure command fills it for a board with an address.
+ConfigFormValues BoardWithAddress() {
+  ConfigFormValues form;
+  form.ipOctet = {192, 168, 1, 20};
+  form.maskOctet = {255, 255, 255, 0};
+  form.gatewayOctet = {192, 168, 1, 1};
+  form.useManual = 1;
+  form.macText = {"00", "0a", "1b", "2d", "3e", "4f"};
+  form.resetCheck = 0;
+  form.defaultsCheck = 1;
+  form.allowMacChange = 0;
+  return form;
+}
+
+QLineEdit* Edit(CConfigureDlg& dlg, int id) { return dlg.GetDlgItemAs<QLineEdit>(id); }
+
+QString ShownText(QWidget* control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+  return {};
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+using ConfigureDlgTest = ui_test::UiTest;
+
+struct ControlRow {
+  int id;
+  const char* kind;  // Qt class the control must be
+  const char* text;
+  int x, y, width, height;
+  bool shown, enabled, tabStop;
+};
+
+// The thirty controls as the dialog must build them, in tab order, opened for
+// a board with an address (useManual 1, allowMacChange 0): every enabled
+// state is then the template's.
+TEST_F(ConfigureDlgTest, BuildsTheThirtyControlsWhereTheTemplatePutsThem) {
+  const ControlRow rows[] = {
+      {1, "QPushButton", "OK", 110, 7, 50, 14, true, true, true},
+      {2, "QPushButton", "Cancel", 175, 7, 50, 14, true, true, true},
+      {1002, "QRadioButton", "Use DHCP for settings", 10, 5, 87, 10, false, false, false},
+      {1003, "QRadioButton", "Set Manually", 10, 20, 57, 10, false, true, false},
+      {-1, "QGroupBox", "Manual Settings", 74, 40, 154, 53, true, true, false},
+      {1004, "QLineEdit", "192", 85, 50, 30, 15, true, true, true},
+      {1005, "QLineEdit", "168", 120, 50, 30, 15, true, true, true},
+      {1006, "QLineEdit", "1", 155, 50, 30, 15, true, true, true},
+      {1007, "QLineEdit", "20", 190, 50, 30, 15, true, true, true},
+      {-1, "QLabel", "IP Address:", 10, 50, 70, 15, true, true, false},
+      {1008, "QLineEdit", "255", 85, 70, 30, 15, true, true, true},
+      {1009, "QLineEdit", "255", 120, 70, 30, 15, true, true, true},
+      {1010, "QLineEdit", "255", 155, 70, 30, 15, true, true, true},
+      {1011, "QLineEdit", "0", 190, 70, 30, 15, true, true, true},
+      {-1, "QLabel", "Net Mask:", 10, 70, 70, 15, true, true, false},
+      {1012, "QLineEdit", "192", 85, 90, 30, 15, false, false, true},
+      {1013, "QLineEdit", "168", 120, 90, 30, 15, false, false, true},
+      {1014, "QLineEdit", "1", 155, 90, 30, 15, false, false, true},
+      {1015, "QLineEdit", "1", 190, 90, 30, 15, false, false, true},
+      {-1, "QLabel", "Gateway:", 10, 90, 70, 15, false, true, false},
+      {1034, "QLineEdit", "00", 69, 134, 15, 14, true, false, true},
+      {1040, "QLineEdit", "0a", 95, 134, 15, 14, true, false, true},
+      {1041, "QLineEdit", "1b", 121, 134, 15, 14, true, false, true},
+      {1042, "QLineEdit", "2d", 147, 134, 15, 14, true, false, true},
+      {1043, "QLineEdit", "3e", 173, 134, 15, 14, true, false, true},
+      {1044, "QLineEdit", "4f", 199, 134, 15, 14, true, false, true},
+      {-1, "QLabel", "Mac Address", 67, 122, 42, 8, true, true, false},
+      {1036, "QCheckBox", "Reset", 161, 28, 35, 10, false, false, true},
+      {1037, "QCheckBox", "Set ALL Default VARKEL-26 Values", 65, 164, 125, 10, false, false, true},
+      {1038, "QCheckBox", "Allow MAC chnage", 46, 177, 76, 10, false, true, true},
+  };
+  CConfigureDlg dlg;
+  dlg.Values() = BoardWithAddress();
+  OnNextModal([&](QWidget& window) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Configure VARKEL-26 IP Parameters"));
+    EXPECT_EQ(window.size(), MapDialogRect(0, 0, 316, 199, dlg.BaseUnits()).size());
+    EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(IDOK));
+    EXPECT_EQ(dlg.ControlAt(std::size(rows)), nullptr);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      const ControlRow& row = rows[i];
+      QWidget* control = dlg.ControlAt(i);
+      ASSERT_NE(control, nullptr) << i;
+      SCOPED_TRACE(::testing::Message() << "control " << i << " (" << row.id << ")");
+      if (row.id != -1) {
+        EXPECT_EQ(dlg.GetDlgItem(row.id), control);
+      }
+      EXPECT_TRUE(control->inherits(row.kind)) << control->metaObject()->className();
+      EXPECT_EQ(ShownText(control), Text(row.text));
+      EXPECT_EQ(control->geometry(), MapDialogRect(row.x, row.y, row.width, row.height, dlg.BaseUnits()));
+      EXPECT_EQ(control->isVisible(), row.shown);
+      EXPECT_EQ(control->isEnabled(), row.enabled);
+      EXPECT_EQ(control->focusPolicy() == Qt::StrongFocus, row.tabStop);
+    }
+    // "Set Manually" ticked, its hidden partner clear.
+    EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kSetManually), 1);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kUseDhcp), 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kDefaults), 1);
+    const auto* ipLabel = qobject_cast<QLabel*>(dlg.ControlAt(9));
+    EXPECT_EQ(ipLabel->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(qobject_cast<QLabel*>(dlg.ControlAt(26))->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(dlg.GetDlgItem(1005)->accessibleName(), QStringLiteral("IP Address octet 2 of 4"));
+    EXPECT_EQ(dlg.GetDlgItem(1011)->accessibleName(), QStringLiteral("Net Mask octet 4 of 4"));
+    dlg.DispatchClick(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+enum class Entry { Paste, Type };
+
+struct IntegerCase {
+  const char* name;
+  Entry entry;
+  std::string text;
+  std::optional<std::string_view> message;  // none: OK accepted the text
+  std::int32_t field;                         // ipOctet[0] afterwards
+};
+
+// The integer rule of the save pass, through the first IP octet edit, which
+// held 1 before. Pasted texts reach the edit whole; typed ones go through the
+// digits-only keyboard filter.
+TEST_F(ConfigureDlgTest, OctetEditsReadIntegersByTheDialogRule) {
+  const std::string fortyDigits(40, '9');
+  const IntegerCase cases[] = {
+      {"leading blank", Entry::Paste, " 42", std::nullopt, 42},
+      {"leading tab, trailing blank", Entry::Paste, "\t9 ", std::nullopt, 9},
+      {"leading zeros", Entry::Paste, "007", std::nullopt, 7},
+      {"zero", Entry::Paste, "0", std::nullopt, 0},
+      {"plus sign", Entry::Paste, "+5", std::nullopt, 5},
+      {"typed letters are refused", Entry::Type, "12a", std::nullopt, 12},
+      {"minus zero", Entry::Paste, "-0", kNotAnIntegerMessage, 1},
+      {"lone plus", Entry::Paste, "+", kNotAnIntegerMessage, 1},
+      {"trailing letter", Entry::Paste, "12a", kNotAnIntegerMessage, 1},
+      {"empty", Entry::Paste, "", kNotAnIntegerMessage, 1},
+      {"blanks only", Entry::Paste, "  ", kNotAnIntegerMessage, 1},
+      {"blank inside", Entry::Paste, "1 2", kNotAnIntegerMessage, 1},
+      {"just above the range", Entry::Paste, "256", kOctetRangeMessage, 256},
+      {"negative", Entry::Paste, "-1", kOctetRangeMessage, -1},
+      {"forty digits typed", Entry::Type, fortyDigits, kOctetRangeMessage, 2147483647},
+      {"far below the range", Entry::Paste, "-99999999999", kOctetRangeMessage, -2147483647 - 1},
+      {"digits after 31 characters are not read", Entry::Paste, std::string(31, ' ') + "7", kNotAnIntegerMessage, 1},
+  };
+  for (const IntegerCase& c : cases) {
+    CConfigureDlg dlg;
+    dlg.Values() = BoardWithAddress();
+    dlg.ipOctet[0] = 1;
+    bool openAfterOk = false;
+    OnNextModal([&](QWidget& window) {
+      QLineEdit* edit = Edit(dlg, ids::kIpOctets[0]);
+      if (c.entry == Entry::Paste) {
+        edit->setText(QString::fromLatin1(c.text.data(), static_cast<qsizetype>(c.text.size())));
+      } else {
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(c.text.data(), static_cast<qsizetype>(c.text.size())));
+      }
+      MessageBoxSeam::SetNextAnswer(IDOK);
+      dlg.DispatchClick(IDOK);
+      openAfterOk = window.isVisible();
+      if (openAfterOk) dlg.DispatchClick(IDCANCEL);
+    });
+    const int result = dlg.DoModal();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(result, c.message ? IDCANCEL : IDOK);
+    EXPECT_EQ(openAfterOk, c.message.has_value());
+    EXPECT_EQ(dlg.ipOctet[0], c.field);
+    if (c.message) {
+      ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
+      EXPECT_EQ(MessageBoxSeam::Shown()[0].text, QString::fromUtf8(c.message->data(), static_cast<qsizetype>(c.message->size())));
+    } else {
+      EXPECT_TRUE(MessageBoxSeam::Shown().empty());
+    }
+    MessageBoxSeam::Reset();
+  }
+}
+
+// Two bad edits: the first OK reports the IP edit through the real message
+// box, the second the mask edit; Cancel then leaves what the failed passes read.
+TEST_F(ConfigureDlgTest, SavePassStopsAtItsFirstFailureAndTheNextOkReportsTheNext) {
+  CWinApp app(QStringLiteral("Pelinor"));
+  CConfigureDlg dlg;
+  dlg.Values() = BoardWithAddress();
+  QString boxTitle, boxText;
+  QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+  OnNextModal([&](QWidget& window) {
+    Edit(dlg, ids::kIpOctets[0])->setText(QStringLiteral("10"));
+    Edit(dlg, ids::kIpOctets[1])->setText(QStringLiteral("x1"));
+    Edit(dlg, ids::kIpOctets[2])->setText(QStringLiteral("77"));
+    Edit(dlg, ids::kMaskOctets[0])->setText(QStringLiteral("999"));
+
+    OnNextModal([&](QWidget& modal) {
+      auto* box = qobject_cast<QMessageBox*>(&modal);
+      ASSERT_NE(box, nullptr);
+      boxTitle = box->windowTitle();
+      boxText = box->text();
+      boxIcon = box->icon();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(FocusIn(window), Qt::Key_Return);  // OK has the focus
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));  // back from the box
+    EXPECT_EQ(QApplication::focusWidget(), Edit(dlg, ids::kIpOctets[1]));
+    EXPECT_EQ(Edit(dlg, ids::kIpOctets[1])->selectedText(), QStringLiteral("x1"));
+    EXPECT_EQ(dlg.gatewayOctet, (std::array<std::int32_t, 4>{192, 168, 1, 1}));
+    EXPECT_EQ(dlg.ipOctet, (std::array<std::int32_t, 4>{10, 168, 1, 20}));
+
+    Edit(dlg, ids::kIpOctets[1])->setText(QStringLiteral("5"));
+    MessageBoxSeam::SetNextAnswer(IDOK);
+    QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Edit(dlg, ids::kMaskOctets[0]));
+    EXPECT_EQ(Edit(dlg, ids::kMaskOctets[0])->selectedText(), QStringLiteral("999"));
+    QTest::keyClick(FocusIn(window), Qt::Key_Escape);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(boxTitle, QStringLiteral("Pelinor"));
+  EXPECT_EQ(boxText, QStringLiteral("Please enter an integer."));
+  EXPECT_EQ(boxIcon, QMessageBox::Warning);
+  ASSERT_EQ(MessageBoxSeam::Shown().size(), 2u);
+  EXPECT_EQ(MessageBoxSeam::Shown()[1].text, QStringLiteral("Please enter an integer between 0 and 255."));
+  EXPECT_EQ(MessageBoxSeam::Shown()[1].owner, nullptr);  // its window is gone by now
+  EXPECT_EQ(dlg.ipOctet, (std::array<std::int32_t, 4>{10, 5, 77, 20}));
+  EXPECT_EQ(dlg.maskOctet, (std::array<std::int32_t, 4>{999, 255, 255, 0}));
+}
+
+TEST_F(ConfigureDlgTest, LoadPassShowsWhatItIsGivenWithoutChecking) {
+  CConfigureDlg dlg;
+  EXPECT_EQ(dlg.Values(), ConfigFormValues{});  // construction values
+  dlg.maskOctet[2] = 300;
+  dlg.resetCheck = 5;
+  dlg.defaultsCheck = -3;
+  dlg.allowMacChange = 2;
+  OnNextModal([&](QWidget&) {
+    EXPECT_TRUE(MessageBoxSeam::Shown().empty());
+    EXPECT_EQ(dlg.GetDlgItemText(ids::kMaskOctets[2]), QStringLiteral("300"));
+    EXPECT_EQ(dlg.resetCheck, 0);
+    EXPECT_EQ(dlg.defaultsCheck, 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kReset), 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kAllowMacChange), 2);
+    // useManual -1: neither radio button ticked, and it counts as manual.
+    EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kUseDhcp), 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kSetManually), 0);
+    EXPECT_TRUE(dlg.GetDlgItem(ids::kIpOctets[0])->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(ids::kMacOctets[0])->isEnabled());
+
+    MessageBoxSeam::SetNextAnswer(IDOK);
+    dlg.DispatchClick(IDOK);
+    ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxSeam::Shown()[0].text, QStringLiteral("Please enter an integer between 0 and 255."));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(ids::kMaskOctets[2]));
+    EXPECT_EQ(dlg.maskOctet[2], 300);
+    Edit(dlg, ids::kMaskOctets[2])->setText(QStringLiteral("252"));
+    dlg.DispatchClick(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ConfigFormValues expected;
+  expected.maskOctet[2] = 252;
+  expected.allowMacChange = 2;
+  EXPECT_EQ(dlg.Values(), expected);  // useManual -1 again, the empty MAC texts unchanged
+}
+
+TEST_F(ConfigureDlgTest, OkWithoutChangesGivesBackEveryValue) {
+  CConfigureDlg dlg;
+  ConfigFormValues form;
+  form.gatewayOctet = {0, 1, 254, 255};
+  form.ipOctet = {255, 0, 128, 7};
+  form.maskOctet = {255, 255, 240, 0};
+  form.useManual = 0;
+  form.macText = {"00", "", "zz", "1FF", "-1", "\xe9"};
+  form.resetCheck = 1;
+  form.defaultsCheck = 1;
+  form.allowMacChange = 0;
+  dlg.Values() = form;
+  OnNextModal([&](QWidget& window) {
+    // DHCP: the IP and mask edits are disabled and still read on OK.
+    EXPECT_FALSE(dlg.GetDlgItem(ids::kIpOctets[0])->isEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(ids::kMaskOctets[3])->isEnabled());
+    QTest::keyClick(FocusIn(window), Qt::Key_Return);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.Values(), form);
+  EXPECT_TRUE(MessageBoxSeam::Shown().empty());
+}
+
+struct EnableCase {
+  std::int32_t useManual;
+  std::int32_t allowMacChange;
+  bool addressEdits;  // IP and mask
+  bool macEdits;
+};
+
+TEST_F(ConfigureDlgTest, UpdateEnablesFollowsTheFieldsOnly) {
+  const EnableCase cases[] = {
+      {1, 0, true, false}, {0, 0, false, false}, {-1, 0, true, false}, {0, 1, false, true}, {1, 2, true, true},
+      {1, 7, true, false},  // the load pass has made 7 a 0 before UpdateEnables reads it
+  };
+  for (const EnableCase& c : cases) {
+    CConfigureDlg dlg;
+    dlg.useManual = c.useManual;
+    dlg.allowMacChange = c.allowMacChange;
+    OnNextModal([&](QWidget&) {
+      SCOPED_TRACE(::testing::Message() << "useManual " << c.useManual << ", allowMacChange " << c.allowMacChange);
+      for (const int id : ids::kIpOctets) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.addressEdits) << id;
+      for (const int id : ids::kMaskOctets) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.addressEdits) << id;
+      for (const int id : ids::kMacOctets) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.macEdits) << id;
+      for (const int id : ids::kGatewayOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
+      dlg.DispatchClick(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  }
+}
+
+TEST_F(ConfigureDlgTest, ResetTogglesEveryEditAndTheRadioHandlersRestoreTheRules) {
+  CConfigureDlg dlg;
+  dlg.Values() = BoardWithAddress();
+  const auto allEdits = [&](bool enabled) {
+    for (const auto& row : {std::vector<int>(ids::kMaskOctets.begin(), ids::kMaskOctets.end()),
+                            std::vector<int>(ids::kIpOctets.begin(), ids::kIpOctets.end()),
+                            std::vector<int>(ids::kGatewayOctets.begin(), ids::kGatewayOctets.end()),
+                            std::vector<int>(ids::kMacOctets.begin(), ids::kMacOctets.end())}) {
+      for (const int id : row) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), enabled) << id;
+    }
+  };
+  OnNextModal([&](QWidget&) {
+    dlg.OnReset();
+    EXPECT_EQ(dlg.resetCheck, 1);
+    allEdits(false);
+    dlg.OnReset();
+    EXPECT_EQ(dlg.resetCheck, 0);
+    allEdits(true);  // MAC edits too, although allowMacChange is 0
+    EXPECT_FALSE(dlg.GetDlgItem(ids::kGatewayOctets[0])->isVisible());
+
+    dlg.OnUseDhcp();
+    EXPECT_EQ(dlg.useManual, 0);
+    for (const int id : ids::kIpOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
+    for (const int id : ids::kMaskOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
+    for (const int id : ids::kMacOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
+    for (const int id : ids::kGatewayOctets) EXPECT_TRUE(dlg.GetDlgItem(id)->isEnabled()) << id;
+    // The handlers change the field, not the ticks.
+    EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kSetManually), 1);
+
+    dlg.OnSetManually();
+    EXPECT_EQ(dlg.useManual, 1);
+    EXPECT_TRUE(dlg.GetDlgItem(ids::kIpOctets[3])->isEnabled());
+    dlg.DispatchClick(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// The hidden controls still carry their handlers: the click table reaches them.
+TEST_F(ConfigureDlgTest, ClickTableBindsTheRadioButtonsAndTheResetBox) {
+  CConfigureDlg dlg;
+  dlg.Values() = BoardWithAddress();
+  OnNextModal([&](QWidget&) {
+    EXPECT_TRUE(dlg.DispatchClick(ids::kUseDhcp));
+    EXPECT_EQ(dlg.useManual, 0);
+    EXPECT_TRUE(dlg.DispatchClick(ids::kSetManually));
+    EXPECT_EQ(dlg.useManual, 1);
+    EXPECT_TRUE(dlg.DispatchClick(ids::kReset));
+    EXPECT_EQ(dlg.resetCheck, 1);
+    EXPECT_FALSE(dlg.DispatchClick(ids::kDefaults));
+    EXPECT_FALSE(dlg.DispatchClick(ids::kAllowMacChange));
+    dlg.DispatchClick(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+}  // namespace pelinor

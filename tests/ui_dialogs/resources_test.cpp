@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <set>
+
+#include "exchange/form_text.h"
+#include "tests/ui_framework/support/ui_test.h"
+#include "ui/framework/data_exchange.h"
+#include "ui/framework/dialog.h"
+#include "ui/resources.h"
+
+namespace pelinor {
+namespace {
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+TEST(StringTableTest, HoldsTheProgramsAndTheFrameworksStrings) {
+  EXPECT_EQ(LoadString(kAboutMenuString), QStringLiteral("&About Pelinor..."));
+  EXPECT_EQ(LoadString(kSocketsFailedString), QStringLiteral("Windows sockets initialization failed."));
+  const QString help = LoadString(kHelpString);
+  EXPECT_TRUE(help.startsWith(QStringLiteral("This utility is used to configure the VARKEL-26. The board")));
+  EXPECT_TRUE(help.contains(QStringLiteral("clicking on the \"Search\" button.\r\nOnce boards")));
+  EXPECT_TRUE(help.endsWith(QStringLiteral(".\r\n\r\n The configure dialog box allows the IP address and mask to be set.\r\n")));
+  EXPECT_EQ(LoadString(kParseIntStringId), FromView(kNotAnIntegerMessage));
+  EXPECT_EQ(LoadString(kParseIntRangeStringId), QStringLiteral("Please enter an integer between %1 and %2."));
+  EXPECT_EQ(ParseIntRangeMessage(0, 255), FromView(kOctetRangeMessage));
+  EXPECT_TRUE(LoadString(4242).isEmpty());
+}
+
+TEST(DialogTemplateTest, EveryDialogIsFoundByIdAndItsControlIdsAreUnique) {
+  for (const int id : {kAboutBoxTemplate, kMainWindowTemplate, kConfigureTemplate, kSelectBoardTemplate}) {
+    const DialogTemplate* t = FindDialogTemplate(id);
+    ASSERT_NE(t, nullptr) << id;
+    EXPECT_EQ(t->id, id);
+    std::set<int> ids;
+    for (const ControlTemplate& c : t->controls) {
+      if (c.id != IDC_STATIC) {
+        EXPECT_TRUE(ids.insert(c.id).second) << "template " << id << " repeats " << c.id;
+      }
+    }
+  }
+  EXPECT_EQ(FindDialogTemplate(4242), nullptr);
+  EXPECT_EQ(AllDialogTemplates().size(), 4u);
+}
+
+using AccessibleNameTest = ui_test::UiTest;
+
+// A screen reader must tell every control apart, the octet edits included.
+TEST_F(AccessibleNameTest, EveryControlOfEveryDialogHasADistinctName) {
+  for (const DialogTemplate& t : AllDialogTemplates()) {
+    CDialog dialog(&t);
+    ASSERT_TRUE(dialog.Create()) << t.id;
+    std::set<QString> inputNames;
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+      QWidget* control = dialog.ControlAt(i);
+      ASSERT_NE(control, nullptr);
+      const QString name = control->accessibleName();
+      EXPECT_FALSE(name.isEmpty()) << "template " << t.id << " control " << i;
+      if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) ||
+          qobject_cast<QComboBox*>(control)) {
+        EXPECT_TRUE(inputNames.insert(name).second) << "template " << t.id << " repeats " << name.toStdString();
+      }
+    }
+    dialog.DestroyWindow();
+  }
+}
+
+}  // namespace
+}  // namespace pelinor

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/ui_framework/support/ui_test.h"
+#include "ui/resources.h"
+#include "ui/select_board_dlg.h"
+
+namespace pelinor {
+namespace {
+
+using ui_test::FocusIn;
+using ui_test::OnNextModal;
+
+std::vector<std::string> Entries(int count) {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= count; ++i) {
+    entries.push_back("#" + std::to_string(i) + " - 00:90:e2:1a:2b:" + std::to_string(10 + i) + " - Bench " +
+                      std::to_string(i));
+  }
+  return entries;
+}
+
+QStringList ListTexts(const CSelectBoardDlg& dlg) {
+  QStringList texts;
+  for (int i = 0; i < dlg.boardList.GetCount(); ++i) texts << dlg.boardList.GetLBText(i);
+  return texts;
+}
+
+using SelectBoardDlgTest = ui_test::UiTest;
+
+TEST_F(SelectBoardDlgTest, TwoEntriesOpenWithTheLastCurrentAndEnterTakesIt) {
+  CSelectBoardDlg dlg;
+  dlg.entries = Entries(2);
+  int currentWhenShown = -2;
+  bool okFocused = false;
+  OnNextModal([&](QWidget& window) {
+    currentWhenShown = dlg.boardList.GetCurSel();
+    okFocused = QApplication::focusWidget() == dlg.GetDlgItem(IDOK);
+    QTest::keyClick(FocusIn(window), Qt::Key_Return);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(currentWhenShown, 1);
+  EXPECT_TRUE(okFocused);
+  EXPECT_EQ(dlg.chosenIndex, 1);
+  EXPECT_FALSE(dlg.boardList.IsBound());  // the control went with the window
+}
+
+// Twelve entries: "#10" would sort before "#2", so the order shows that the
+// list is not sorted.
+TEST_F(SelectBoardDlgTest, TwelveEntriesKeepTheirOrderAndTheChosenPositionIsTheIndex) {
+  struct ChoiceCase {
+    const char* name;
+    std::function<void(CSelectBoardDlg&, QWidget&)> choose;
+    int chosen;
+  };
+  const ChoiceCase cases[] = {
+      {"#10 by arrow keys, then a click on OK",
+       [](CSelectBoardDlg& dlg, QWidget&) {
+         QWidget* list = dlg.GetDlgItem(select_board_ids::kBoardList);
+         list->setFocus();
+         QTest::keyClick(list, Qt::Key_Up);
+         QTest::keyClick(list, Qt::Key_Up);
+         QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+       },
+       9},
+      {"the first entry, then Enter in the list",
+       [](CSelectBoardDlg& dlg, QWidget& window) {
+         dlg.GetDlgItem(select_board_ids::kBoardList)->setFocus();
+         QTest::keyClick(FocusIn(window), Qt::Key_Home);
+         QTest::keyClick(FocusIn(window), Qt::Key_Return);
+       },
+       0},
+      {"as shown", [](CSelectBoardDlg& dlg, QWidget&) { dlg.DispatchClick(IDOK); }, 11},
+  };
+  const std::vector<std::string> entries = Entries(12);
+  QStringList expected;
+  for (const std::string& e : entries) expected << QString::fromStdString(e);
+
+  for (const ChoiceCase& c : cases) {
+    CSelectBoardDlg dlg;
+    dlg.entries = entries;
+    QStringList shown;
+    int currentWhenShown = -2;
+    OnNextModal([&](QWidget& window) {
+      shown = ListTexts(dlg);
+      currentWhenShown = dlg.boardList.GetCurSel();
+      c.choose(dlg, window);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK) << c.name;
+    EXPECT_EQ(shown, expected) << c.name;
+    EXPECT_EQ(currentWhenShown, 11) << c.name;
+    EXPECT_EQ(dlg.chosenIndex, c.chosen) << c.name;
+  }
+}
+
+TEST_F(SelectBoardDlgTest, CancelEscapeAndTheCloseBoxLeaveChosenIndexAlone) {
+  const std::function<void(CSelectBoardDlg&, QWidget&)> endings[] = {
+      [](CSelectBoardDlg& dlg, QWidget&) { QTest::mouseClick(dlg.GetDlgItem(IDCANCEL), Qt::LeftButton); },
+      [](CSelectBoardDlg&, QWidget& window) { QTest::keyClick(FocusIn(window), Qt::Key_Escape); },
+      [](CSelectBoardDlg&, QWidget& window) { window.close(); },
+  };
+  for (const auto& end : endings) {
+    CSelectBoardDlg dlg;
+    dlg.entries = Entries(3);
+    OnNextModal([&](QWidget& window) { end(dlg, window); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.chosenIndex, -1);
+  }
+}
+
+// Board texts are single bytes, shown as Latin-1 characters and never as markup.
+TEST_F(SelectBoardDlgTest, EntryTextsAreShownExactlyAsGiven) {
+  CSelectBoardDlg dlg;
+  dlg.entries = {"#1 - 00:0a:1b:2d:3e:4f - Caf\xe9 <b>bold</b> &amp; &Co", "#2 - 00:0a:1b:2d:3e:50 - "};
+  QStringList shown;
+  QString shownCurrent;
+  OnNextModal([&](QWidget&) {
+    shown = ListTexts(dlg);
+    shownCurrent = dlg.GetDlgItemAs<QComboBox>(select_board_ids::kBoardList)->currentText();
+    dlg.DispatchClick(IDCANCEL);
+  });
+  dlg.DoModal();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0], QStringLiteral("#1 - 00:0a:1b:2d:3e:4f - Caf\u00e9 <b>bold</b> &amp; &Co"));
+  EXPECT_EQ(shownCurrent, QStringLiteral("#2 - 00:0a:1b:2d:3e:50 - "));
+}
+
+TEST_F(SelectBoardDlgTest, OkWithAnEmptyListChoosesNothing) {
+  CSelectBoardDlg dlg;
+  OnNextModal([&](QWidget& window) { QTest::keyClick(FocusIn(window), Qt::Key_Return); });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.chosenIndex, -1);
+}
+
+}  // namespace
+}  // namespace pelinor
