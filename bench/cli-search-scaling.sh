@@ -1,0 +1,85 @@
+#!/bin/bash
+# How pelinor-cli search scales with the number of boards, with and without
+# --fast. In a private network namespace, pelinor-board plays N boards
+# answering from loopback addresses; for each run we note when the table held
+# all N boards, how many it held at the end, how many were listed above
+# "Search Complete", and how long the process ran.
+#
+#   bench/cli-search-scaling.sh [BUILD_DIR]     (default: ./build)
+#
+# Without --fast a search takes one reply per 100 ms tick, so 1,000 boards
+# would take 100 s: those runs are cut after PLAIN_CAP seconds (default 15)
+# and the table shows how far they got. Needs perl with Time::HiRes.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+cli=$build/bin/pelinor-cli
+board=$build/bin/pelinor-board
+cap=${PLAIN_CAP:-15}
+sizes=${SIZES:-"10 100 1000 4000"}
+
+if [ "${PELINOR_BENCH_INSIDE:-}" != "1" ]; then
+  [ -x "$cli" ] && [ -x "$board" ] || { echo "build pelinor-cli and pelinor-board in $build first" >&2; exit 2; }
+  perl -MTime::HiRes -e 1 || { echo "needs perl with Time::HiRes" >&2; exit 2; }
+  PELINOR_BENCH_INSIDE=1 exec "$root/tests/netns/run-isolated" bash "$0" "$build"
+fi
+
+# Runs one search and prints: held listedBeforeComplete secondsToComplete secondsTotal
+measure() {
+  local n=$1 limit=$2
+  shift 2
+  perl -MTime::HiRes=time -e '
+    my ($n, $limit, @cmd) = @ARGV;
+    my $start = time;
+    my $pid = open(my $log, "-|", @cmd) or die "cannot run @cmd: $!";
+    local $SIG{ALRM} = sub { kill "TERM", $pid };
+    alarm $limit if $limit > 0;
+    my ($held, $before, $complete, $full) = (0, undef, 0, "-");
+    while (my $line = <$log>) {
+      if ($line =~ /^Response from /) {
+        $held++;
+        $full = sprintf("%.2f", time - $start) if $held == $n;
+      } elsif ($line =~ /^Search Complete$/ && !$complete) {
+        $before = $held;
+        $complete = 1;
+      }
+    }
+    close $log;
+    alarm 0;
+    my $total = sprintf("%.2f", time - $start);
+    $total .= " (cut)" if $limit > 0 && $total >= $limit;
+    printf "%d\t%s\t%s\t%s\n", $held, defined $before ? $before : "-", $full, $total;
+  ' "$n" "$limit" "$cli" "$@"
+}
+
+wait_for_port() {
+  for _ in $(seq 100); do
+    [ -n "$(ss -Hlun 'sport = :9999')" ] && return 0
+    sleep 0.05
+  done
+  echo "pelinor-board did not open port 9999" >&2
+  exit 1
+}
+
+printf '| boards | mode | held at the end | listed before "Search Complete" | table complete after (s) | process ran (s) |\n'
+printf '|---:|---|---:|---:|---:|---:|\n'
+for n in $sizes; do
+  "$board" --boards "$n" --loopback-senders --quiet 2>/dev/null &
+  board_pid=$!
+  wait_for_port
+  for mode in plain fast; do
+    limit=0
+    args=(search)
+    if [ "$mode" = fast ]; then
+      args+=(--fast)
+    elif [ "$n" -gt 100 ]; then
+      limit=$cap
+    fi
+    IFS=$'\t' read -r held before full total < <(measure "$n" "$limit" "${args[@]}")
+    printf '| %d | %s | %d | %s | %s | %s |\n' "$n" "search${args[1]:+ ${args[1]}}" "$held" \
+      "$before" "$full" "$total"
+  done
+  kill "$board_pid"
+  wait "$board_pid" 2>/dev/null || true
+done
