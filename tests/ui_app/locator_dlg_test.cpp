@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -433,6 +434,58 @@ TEST_F(LocatorDlgTest, WindowMenuOpensTheAboutBox) {
             });
   Run(*window, script);
   EXPECT_EQ(aboutBoxes, 2);
+}
+
+// A clock whose Sleep really waits: a send retried while the socket would
+// block holds the window, as it does with the real one.
+class WaitingSystem final : public SystemServices {
+ public:
+  std::optional<std::string> HostName() override { return std::string("bench1"); }
+  void Sleep(int milliseconds) override { QTest::qSleep(milliseconds); }
+};
+
+// After the window was held for 400 ms the ticks go on at their pace: no
+// burst of the twenty that were missed.
+TEST_F(LocatorDlgTest, TicksDoNotPileUpAfterTheWindowWasHeld) {
+  WaitingSystem waiting;
+  state.sendFailures = {SocketError::WouldBlock, SocketError::WouldBlock, SocketError::WouldBlock,
+                        SocketError::WouldBlock};
+  auto window = std::make_unique<CLocatorDlg>(
+      LocatorParts{std::make_unique<FakeEndpoint>(state), &waiting, 20});
+  app.m_pMainWnd = window.get();
+  QElapsedTimer clock;
+  int ticksAfter600Ms = 0;
+  Script script;
+  script.Then([&] { return clock.elapsed() >= 600; },
+              [&] {
+                ticksAfter600Ms = state.receiveCalls;
+                window->Window()->close();
+              });
+  clock.start();
+  Run(*window, script);
+  EXPECT_EQ(state.sent.size(), 5u) << "four refused sends, then the one that went";
+  EXPECT_GE(ticksAfter600Ms, 2);
+  // About ten at 20 ms in the 200 ms left; a burst would make it thirty.
+  EXPECT_LE(ticksAfter600Ms, 18);
+}
+
+TEST_F(LocatorDlgTest, LogScrollsSidewaysWithoutWrappingAndTheWindowHasAFixedSize) {
+  const std::string wide(300, 'w');
+  QueueBoard(2, wide.substr(0, 79));
+  auto window = MakeWindow();
+  Script script;
+  script.Then([&] { return window->Exchange().BoardTable().size() == 1; },
+              [&] {
+                auto* log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+                EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::NoWrap);
+                EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+                EXPECT_FALSE(log->isReadOnly());
+                EXPECT_EQ(log->document()->lineCount(), log->document()->blockCount()) << "no wrapped lines";
+                QDialog* w = window->Window();
+                EXPECT_EQ(w->minimumSize(), w->maximumSize());
+                w->close();
+              });
+  Run(*window, script);
 }
 
 TEST_F(LocatorDlgTest, WindowIconIsTheProgramsIconInBothSizes) {
