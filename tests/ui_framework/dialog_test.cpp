@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "tests/ui_framework/support/ui_test.h"
+#include "ui/framework/combo_box.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/win_app.h"
 
@@ -369,6 +371,38 @@ TEST_F(DialogTest, EndingInsideOnInitDialogShowsNothing) {
   EndsAtOnce dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_FALSE(dlg.shown);
+}
+
+constexpr ControlTemplate kLists[] = {
+    {.id = 1, .kind = K::DropList, .x = 5, .y = 5, .width = 80, .height = 45, .tabStop = true},
+    {.id = 2, .kind = K::DropList, .x = 5, .y = 25, .width = 80, .height = 45, .tabStop = true, .sorted = true},
+};
+constexpr DialogTemplate kListsTemplate{.caption = "Lists", .width = 100, .height = 60, .controls = kLists};
+
+TEST_F(DialogTest, DropListsStartWithNoCurrentEntryAndSortOnlyWhenAsked) {
+  CDialog dialog(&kListsTemplate);
+  ASSERT_TRUE(dialog.Create());
+  CComboBox plain, sorted;
+  plain.Attach(dialog.GetDlgItemAs<QComboBox>(1));
+  sorted.Attach(dialog.GetDlgItemAs<QComboBox>(2));
+  for (const char* text : {"#2 b", "#10 c", "#1 A"}) {
+    plain.AddString(QString::fromUtf8(text));
+    sorted.AddString(QString::fromUtf8(text));
+  }
+  EXPECT_EQ(plain.GetCurSel(), -1);
+  EXPECT_EQ(sorted.GetCurSel(), -1);
+  EXPECT_EQ(plain.GetLBText(0), QStringLiteral("#2 b"));
+  EXPECT_EQ(plain.GetLBText(2), QStringLiteral("#1 A"));
+  EXPECT_EQ(sorted.GetLBText(0), QStringLiteral("#1 A"));
+  EXPECT_EQ(sorted.GetLBText(1), QStringLiteral("#10 c"));
+  EXPECT_EQ(plain.SetCurSel(2), 2);
+  EXPECT_EQ(plain.SetCurSel(3), -1);
+  EXPECT_EQ(plain.GetCurSel(), -1);
+  // Only the height of the closed box is taken; the rest is the list's.
+  EXPECT_LT(dialog.GetDlgItem(1)->height(), DialogUnitsToPixelsY(45, dialog.BaseUnits()));
+  dialog.DestroyWindow();
+  EXPECT_FALSE(plain.IsBound());
+  EXPECT_EQ(plain.GetCount(), 0);
 }
 
 }  // namespace

@@ -21,12 +21,18 @@ int CComboBox::AddString(const QString& text) {
   // Qt makes the first entry of an empty list current; the classic list
   // leaves the choice to the program.
   const int current = widget_->currentIndex();
-  widget_->addItem(text);
-  int index = widget_->count() - 1;
-  if (widget_->model()->property("pelinorSorted").toBool()) {
-    widget_->model()->sort(0);
-    index = widget_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  int index = widget_->count();
+  if (widget_->property(kSortedProperty).toBool()) {
+    // A sorted list files the text before the first entry that sorts after
+    // it, case ignored.
+    for (int i = 0; i < widget_->count(); ++i) {
+      if (QString::compare(text, widget_->itemText(i), Qt::CaseInsensitive) < 0) {
+        index = i;
+        break;
+      }
+    }
   }
+  widget_->insertItem(index, text);
   if (current < 0) widget_->setCurrentIndex(-1);
   return index;
 }

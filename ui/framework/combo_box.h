@@ -11,6 +11,9 @@ namespace pelinor {
 // current, and the current entry is -1 when there is none.
 class CComboBox {
  public:
+  // Set on a drop list made with the sorted style.
+  static constexpr const char* kSortedProperty = "pelinorSorted";
+
   bool IsBound() const { return widget_ != nullptr; }
   QComboBox* Widget() const { return widget_; }
   void Attach(QComboBox* widget) { widget_ = widget; }

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ui/framework/combo_box.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -54,7 +55,7 @@ QWidget* MakeEdit(const ControlTemplate& control, QWidget& parent) {
 QWidget* MakeDropList(const ControlTemplate& control, QWidget& parent, const QRect& rect) {
   auto* list = new QComboBox(&parent);
   list->setEditable(false);
-  list->setProperty("pelinorSorted", control.sorted);
+  list->setProperty(CComboBox::kSortedProperty, control.sorted);
   // The template height includes the dropped-down list; the closed box is as
   // high as its font needs.
   const int closedHeight = list->sizeHint().height();
