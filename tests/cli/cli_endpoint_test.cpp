@@ -53,8 +53,7 @@ TEST_F(FanOutTest, WouldBlockRetriesOnlyTheAddressesStillOwed) {
 
 TEST_F(FanOutTest, ConfigureRequestsFanOutToo) {
   answer = [](const std::vector<std::uint8_t>&) {
-    return std::vector<std::vector<std::uint8_t>>{
-        MacReply(type_byte::kConfigure, Board{}.mac)};
+    return std::vector<std::vector<std::uint8_t>>{MacReply(type_byte::kConfigure, Board{}.mac)};
   };
   EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--all-interfaces"}),
             cli::kExitSuccess);

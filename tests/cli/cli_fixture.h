@@ -75,8 +75,7 @@ class CliTest : public ::testing::Test {
   FakeSystem system;
   FakeClock clock;
   std::ostringstream out, err;
-  cli::InterfaceInventory inventory{{{"lo", 0x7F000001, 0xFF000000, 0, true, true, false}},
-                                    {"lo"}};
+  cli::InterfaceInventory inventory{{{"lo", 0x7F000001, 0xFF000000, 0, true, true, false}}, {"lo"}};
 
   int Run(std::vector<std::string> args) {
     cli::CliEnvironment env{[this] { return std::make_unique<FakeEndpoint>(endpoint); },

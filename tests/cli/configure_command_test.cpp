@@ -78,8 +78,8 @@ TEST_P(ConfigureRequestTest, SendsTheChosenRecordWithTheOptionsApplied) {
 INSTANTIATE_TEST_SUITE_P(
     Options, ConfigureRequestTest,
     ::testing::Values(
-        RequestCase{"nothing", {}, {198, 18, 0, 20}, {255, 255, 255, 0}, {198, 18, 0, 1}, kChosen,
-                    0},
+        RequestCase{
+            "nothing", {}, {198, 18, 0, 20}, {255, 255, 255, 0}, {198, 18, 0, 1}, kChosen, 0},
         RequestCase{"ip_and_mask",
                     {"--ip", "198.18.1.5", "--mask", "255.255.0.0"},
                     {198, 18, 1, 5},
@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {198, 18, 1, 254},
                     kChosen,
                     0},
-        RequestCase{"dhcp", {"--dhcp"}, {0, 0, 0, 0}, {255, 255, 255, 0}, {198, 18, 0, 1}, kChosen,
-                    0},
+        RequestCase{
+            "dhcp", {"--dhcp"}, {0, 0, 0, 0}, {255, 255, 255, 0}, {198, 18, 0, 1}, kChosen, 0},
         RequestCase{"new_mac_and_reset",
                     {"--new-mac", "02:AA:bb:00:00:01", "--reset"},
                     {198, 18, 0, 20},
@@ -144,8 +144,7 @@ TEST_F(ConfigureCommandTest, OnlyThatBoardsAnswerCounts) {
   EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--wait", "2"}), cli::kExitFailure);
   EXPECT_EQ(out.str(), "");
   EXPECT_NE(err.str().find("MAC is unchanged addr: 00:90:e2:1a:2b:3e"), std::string::npos);
-  EXPECT_NE(err.str().find("no answer from board 00:90:e2:1a:2b:3d within 2 s"),
-            std::string::npos)
+  EXPECT_NE(err.str().find("no answer from board 00:90:e2:1a:2b:3d within 2 s"), std::string::npos)
       << err.str();
 }
 
@@ -223,8 +222,7 @@ TEST_F(VerifyTest, DhcpStateIsChecked) {
   ReplyAfterConfigure(boards.back());  // still on manual settings
   EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--dhcp", "--verify"}),
             cli::kExitFailure);
-  EXPECT_NE(err.str().find("uses manual settings, expected DHCP"), std::string::npos)
-      << err.str();
+  EXPECT_NE(err.str().find("uses manual settings, expected DHCP"), std::string::npos) << err.str();
 }
 
 TEST_F(VerifyTest, FindsTheBoardByItsNewMac) {

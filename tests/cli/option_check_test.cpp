@@ -33,49 +33,61 @@ INSTANTIATE_TEST_SUITE_P(
         // usage
         BadCommandLine{"usage", {}, "A subcommand is required"},
         BadCommandLine{"usage", {"configure", "--ip", "198.18.0.5"}, "--mac is required"},
-        BadCommandLine{"usage", {"configure", "--mac", kMac, "--ip", "1.2.3.4", "--dhcp"},
-                       "excludes"},
+        BadCommandLine{
+            "usage", {"configure", "--mac", kMac, "--ip", "1.2.3.4", "--dhcp"}, "excludes"},
         BadCommandLine{"usage", {"search", "--json", "--csv"}, "excludes"},
         BadCommandLine{"usage", {"search", "--raw", "--json"}, "excludes"},
         BadCommandLine{"usage", {"search", "--frobnicate"}, "--frobnicate"},
         // malformed MAC
-        BadCommandLine{"mac", {"configure", "--mac", "00:90:e2:1a:2b"},
+        BadCommandLine{"mac",
+                       {"configure", "--mac", "00:90:e2:1a:2b"},
                        "--mac \"00:90:e2:1a:2b\": expected a MAC address"},
         BadCommandLine{"mac", {"configure", "--mac", "00:90:e2:1a:2b:3d:4e"}, "--mac"},
         BadCommandLine{"mac", {"configure", "--mac", "00:90:e2:1a:2b:zz"}, "--mac"},
         BadCommandLine{"mac", {"configure", "--mac", "000:90:e2:1a:2b:3d"}, "--mac"},
         BadCommandLine{"mac", {"configure", "--mac", "00:90:e2::2b:3d"}, "--mac"},
         BadCommandLine{"mac", {"configure", "--mac", "00:90-e2:1a:2b:3d"}, "--mac"},
-        BadCommandLine{"mac", {"configure", "--mac", kMac, "--new-mac", "01:02"},
+        BadCommandLine{"mac",
+                       {"configure", "--mac", kMac, "--new-mac", "01:02"},
                        "--new-mac \"01:02\": expected a MAC address"},
         // dotted address not four octets
-        BadCommandLine{"dotted", {"configure", "--mac", kMac, "--ip", "198.18.0"},
+        BadCommandLine{"dotted",
+                       {"configure", "--mac", kMac, "--ip", "198.18.0"},
                        "--ip \"198.18.0\": expected four octets"},
-        BadCommandLine{"dotted", {"configure", "--mac", kMac, "--mask", "255.255.255.0.0"},
+        BadCommandLine{"dotted",
+                       {"configure", "--mac", kMac, "--mask", "255.255.255.0.0"},
                        "--mask \"255.255.255.0.0\": expected four octets"},
-        BadCommandLine{"dotted", {"configure", "--mac", kMac, "--gateway", ""},
+        BadCommandLine{"dotted",
+                       {"configure", "--mac", kMac, "--gateway", ""},
                        "--gateway \"\": expected four octets"},
         // octet not an integer, by the dialog's reading rules
-        BadCommandLine{"integer", {"configure", "--mac", kMac, "--ip", "198.18.x.5"},
+        BadCommandLine{"integer",
+                       {"configure", "--mac", kMac, "--ip", "198.18.x.5"},
                        "--ip \"198.18.x.5\": octet 3 \"x\": Please enter an integer."},
-        BadCommandLine{"integer", {"configure", "--mac", kMac, "--ip", "198..0.5"},
+        BadCommandLine{"integer",
+                       {"configure", "--mac", kMac, "--ip", "198..0.5"},
                        "octet 2 \"\": Please enter an integer."},
-        BadCommandLine{"integer", {"configure", "--mac", kMac, "--mask", "-0.0.0.0"},
+        BadCommandLine{"integer",
+                       {"configure", "--mac", kMac, "--mask", "-0.0.0.0"},
                        "octet 1 \"-0\": Please enter an integer."},
-        BadCommandLine{"integer", {"configure", "--mac", kMac, "--gateway", "1.2.3.12a"},
+        BadCommandLine{"integer",
+                       {"configure", "--mac", kMac, "--gateway", "1.2.3.12a"},
                        "octet 4 \"12a\": Please enter an integer."},
-        BadCommandLine{"integer", {"configure", "--mac", kMac, "--ip", "1.+.3.4"},
+        BadCommandLine{"integer",
+                       {"configure", "--mac", kMac, "--ip", "1.+.3.4"},
                        "octet 2 \"+\": Please enter an integer."},
         // out of range
-        BadCommandLine{"range", {"configure", "--mac", kMac, "--mask", "255.256.255.0"},
+        BadCommandLine{"range",
+                       {"configure", "--mac", kMac, "--mask", "255.256.255.0"},
                        "--mask \"255.256.255.0\": octet 2 \"256\": Please enter an integer "
                        "between 0 and 255."},
-        BadCommandLine{"range", {"configure", "--mac", kMac, "--ip", "1.2.3.-1"},
-                       "octet 4 \"-1\": Please enter an integer between 0 and 255."},
         BadCommandLine{"range",
-                       {"configure", "--mac", kMac, "--ip",
-                        "1.2.3.1234567890123456789012345678901234567890"},
-                       "Please enter an integer between 0 and 255."},
+                       {"configure", "--mac", kMac, "--ip", "1.2.3.-1"},
+                       "octet 4 \"-1\": Please enter an integer between 0 and 255."},
+        BadCommandLine{
+            "range",
+            {"configure", "--mac", kMac, "--ip", "1.2.3.1234567890123456789012345678901234567890"},
+            "Please enter an integer between 0 and 255."},
         // a bad value after good ones still stops everything
         BadCommandLine{"range",
                        {"configure", "--mac", kMac, "--ip", "1.2.3.4", "--gateway", "1.2.3.300"},
@@ -87,11 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"expect", {"search", "--expect", "-1"}, "--expect \"-1\""},
         BadCommandLine{"expect", {"search", "--expect", "3x"}, "--expect"},
         // interfaces
-        BadCommandLine{"interface", {"search", "--interface", "eth9"},
+        BadCommandLine{"interface",
+                       {"search", "--interface", "eth9"},
                        "--interface \"eth9\": there is no interface of that name; interfaces: lo "
                        "(127.0.0.1)"},
-        BadCommandLine{"interface", {"configure", "--mac", kMac, "--interface", "eth9"},
-                       "interfaces: lo"}),
+        BadCommandLine{
+            "interface", {"configure", "--mac", kMac, "--interface", "eth9"}, "interfaces: lo"}),
     [](const ::testing::TestParamInfo<BadCommandLine>& row) {
       return std::string(row.param.family) + "_" + std::to_string(row.index);
     });
@@ -108,9 +121,9 @@ TEST_F(CliTest, InterfaceWithoutIpv4IsAUsageErrorThatSaysSo) {
 
 TEST_F(CliTest, HelpExplainsEveryOptionAndExitsZero) {
   EXPECT_EQ(Run({"configure", "--help"}), cli::kExitSuccess);
-  for (const char* option : {"--mac", "--ip", "--mask", "--gateway", "--dhcp", "--new-mac",
-                             "--reset", "--wait", "--verify", "--interface", "--all-interfaces",
-                             "--fast", "--verbose", "Examples:"}) {
+  for (const char* option :
+       {"--mac", "--ip", "--mask", "--gateway", "--dhcp", "--new-mac", "--reset", "--wait",
+        "--verify", "--interface", "--all-interfaces", "--fast", "--verbose", "Examples:"}) {
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(endpoint.sent.empty());

@@ -1,6 +1,7 @@
 #include "tools/pelinor-cli/table_output.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/cli_fixture.h"

@@ -30,10 +30,12 @@ std::string InterfaceList(const InterfaceInventory& inventory) {
 
 }  // namespace
 
-InterfaceInventory ReadInterfaceInventory() { return {ListIpv4Interfaces(), ListInterfaceNames()}; }
+InterfaceInventory ReadInterfaceInventory() {
+  return {ListIpv4Interfaces(), ListInterfaceNames()};
+}
 
-Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::string>& names,
-                                                    bool all, const InterfaceInventory& inventory) {
+Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::string>& names, bool all,
+                                                    const InterfaceInventory& inventory) {
   using Result = Checked<std::vector<BroadcastTarget>>;
   std::vector<BroadcastTarget> targets;
   if (names.empty() && !all) {
@@ -61,10 +63,10 @@ Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::strin
     if (!found) {
       const bool exists =
           std::find(inventory.names.begin(), inventory.names.end(), name) != inventory.names.end();
-      return Result::Fail("--interface \"" + name + "\": " +
-                          (exists ? "this interface has no IPv4 address"
-                                  : "there is no interface of that name") +
-                          "; interfaces: " + InterfaceList(inventory));
+      return Result::Fail(
+          "--interface \"" + name + "\": " +
+          (exists ? "this interface has no IPv4 address" : "there is no interface of that name") +
+          "; interfaces: " + InterfaceList(inventory));
     }
   }
   return Result::Ok(std::move(targets));

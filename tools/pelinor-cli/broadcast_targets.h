@@ -30,8 +30,8 @@ InterfaceInventory ReadInterfaceInventory();
 // broadcast-capable or the loopback one. Nothing asked for: the one
 // 255.255.255.255 target. A name the system does not have, or one without
 // IPv4, fails with a message that lists the interfaces there are.
-Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::string>& names,
-                                                    bool all, const InterfaceInventory& inventory);
+Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::string>& names, bool all,
+                                                    const InterfaceInventory& inventory);
 
 // "lo (127.255.255.255), veth0 (198.18.0.255)" or "255.255.255.255".
 std::string DescribeTargets(const std::vector<BroadcastTarget>& targets);

@@ -94,9 +94,10 @@ std::optional<std::string> CheckConfigure(const ConfigureText& text, CLI::App& c
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
-  CLI::App app("Finds VARKEL-26 boards on the local network (UDP port 9999) and sets their "
-               "IP address and net mask.",
-               "pelinor-cli");
+  CLI::App app(
+      "Finds VARKEL-26 boards on the local network (UDP port 9999) and sets their "
+      "IP address and net mask.",
+      "pelinor-cli");
   app.footer(kFooter);
   app.require_subcommand(1);
 
@@ -104,8 +105,9 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
   bool json = false, csv = false, raw = false;
   std::string expect = "0";
   CLI::App* search = app.add_subcommand(
-      "search", "Search for boards and write the log to stdout as it grows (e.g. pelinor-cli "
-                "search)");
+      "search",
+      "Search for boards and write the log to stdout as it grows (e.g. pelinor-cli "
+      "search)");
   AddCommon(*search, searchCommon);
   auto* jsonFlag = search->add_flag(
       "--json", json, "Instead of the log, the board table as one JSON array (e.g. --json)");
@@ -115,8 +117,9 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
       "--raw", raw, "Write the log bytes as held, with \\r\\n line ends (e.g. --raw)");
   jsonFlag->excludes(csvFlag);
   rawFlag->excludes(jsonFlag)->excludes(csvFlag);
-  search->add_option("--expect", expect,
-                     "Exit 1 when fewer than N distinct boards answer (e.g. --expect 3)")
+  search
+      ->add_option("--expect", expect,
+                   "Exit 1 when fewer than N distinct boards answer (e.g. --expect 3)")
       ->type_name("N");
 
   CommonText configureCommon;
@@ -126,32 +129,36 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
       "Search (log to stderr), then send new settings to the board with this MAC and wait for "
       "its answer (its log lines to stdout)");
   AddCommon(*configure, configureCommon);
-  configure->add_option("--mac", configureText.mac,
-                        "The board to configure, by MAC address in either case; the last board "
-                        "listed with it is chosen (e.g. --mac 00:90:e2:1a:2b:3d)")
+  configure
+      ->add_option("--mac", configureText.mac,
+                   "The board to configure, by MAC address in either case; the last board "
+                   "listed with it is chosen (e.g. --mac 00:90:e2:1a:2b:3d)")
       ->type_name("MAC")
       ->required();
-  auto* ipOption = configure->add_option(
-      "--ip", configureText.ip,
-      "New IP address; also selects manual settings (e.g. --ip 198.18.0.50)");
+  auto* ipOption =
+      configure->add_option("--ip", configureText.ip,
+                            "New IP address; also selects manual settings (e.g. --ip 198.18.0.50)");
   ipOption->type_name("A.B.C.D");
   configure->add_option("--mask", configureText.mask, "New net mask (e.g. --mask 255.255.255.0)")
       ->type_name("A.B.C.D");
-  configure->add_option("--gateway", configureText.gateway,
-                        "New gateway address (e.g. --gateway 198.18.0.1)")
+  configure
+      ->add_option("--gateway", configureText.gateway,
+                   "New gateway address (e.g. --gateway 198.18.0.1)")
       ->type_name("A.B.C.D");
   configure
       ->add_flag("--dhcp", configureText.dhcp,
                  "Let the board take its settings from DHCP (the request carries IP 0.0.0.0; "
                  "e.g. --dhcp)")
       ->excludes(ipOption);
-  configure->add_option("--new-mac", configureText.newMac,
-                        "Give the board a new MAC address (e.g. --new-mac 00:90:e2:1a:2b:3e)")
+  configure
+      ->add_option("--new-mac", configureText.newMac,
+                   "Give the board a new MAC address (e.g. --new-mac 00:90:e2:1a:2b:3e)")
       ->type_name("MAC");
   configure->add_flag("--reset", configureText.reset,
                       "Ask the board to reset to its default values (e.g. --reset)");
-  configure->add_option("--wait", configureText.wait,
-                        "Seconds to wait for the board's answer, default 5 (e.g. --wait 10)")
+  configure
+      ->add_option("--wait", configureText.wait,
+                   "Seconds to wait for the board's answer, default 5 (e.g. --wait 10)")
       ->type_name("SECONDS");
   configure->add_flag("--verify", configureText.verify,
                       "After the acknowledgement, search again and check that the board shows "

@@ -54,7 +54,9 @@ bool CliEndpoint::GetSockName(std::string& address, int& port) {
   return inner_->GetSockName(address, port);
 }
 
-bool CliEndpoint::SetBroadcast() { return inner_->SetBroadcast(); }
+bool CliEndpoint::SetBroadcast() {
+  return inner_->SetBroadcast();
+}
 
 void CliEndpoint::StartDatagram(std::span<const std::uint8_t> bytes, std::uint32_t address) {
   pendingBytes_.assign(bytes.begin(), bytes.end());
@@ -69,9 +71,9 @@ void CliEndpoint::StartDatagram(std::span<const std::uint8_t> bytes, std::uint32
 
 int CliEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
                         std::uint32_t address) {
-  const bool retry = !pendingAddresses_.empty() &&
-                     std::equal(bytes.begin(), bytes.end(), pendingBytes_.begin(),
-                                pendingBytes_.end());
+  const bool retry =
+      !pendingAddresses_.empty() &&
+      std::equal(bytes.begin(), bytes.end(), pendingBytes_.begin(), pendingBytes_.end());
   if (!retry) StartDatagram(bytes, address);
 
   std::vector<std::uint32_t> stillBlocked;

@@ -121,8 +121,7 @@ int Verify(const ConfigureSettings& settings, Session& session, const BoardRecor
     return kExitFailure;
   }
   env.out << "Verified: board " << MacText(now.Mac()) << " shows "
-          << (now.UsesDhcp() ? std::string("DHCP")
-                             : "IP address " + DottedText(now.IpAddress()))
+          << (now.UsesDhcp() ? std::string("DHCP") : "IP address " + DottedText(now.IpAddress()))
           << ", net mask " << DottedText(now.NetMask()) << "\n";
   return kExitSuccess;
 }
@@ -131,10 +130,10 @@ int Verify(const ConfigureSettings& settings, Session& session, const BoardRecor
 
 int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
-  LogSink log = settings.format == TableFormat::Log
-                    ? LogSink(&env.out, settings.raw ? LogSink::LineEnds::AsHeld
-                                                     : LogSink::LineEnds::Unix)
-                    : LogSink::Discard();
+  LogSink log =
+      settings.format == TableFormat::Log
+          ? LogSink(&env.out, settings.raw ? LogSink::LineEnds::AsHeld : LogSink::LineEnds::Unix)
+          : LogSink::Discard();
   session.Driver().RunSearch(log);
 
   const auto& table = session.Exchange().BoardTable();

@@ -16,8 +16,9 @@
 namespace pelinor::cli {
 
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;  // no such board, bad-MAC reply, no answer, --verify, --expect
-inline constexpr int kExitUsage = 2;    // nothing was sent
+inline constexpr int kExitFailure =
+    1;                                // no such board, bad-MAC reply, no answer, --verify, --expect
+inline constexpr int kExitUsage = 2;  // nothing was sent
 
 // Everything a command reaches outside itself, so tests can put fakes in.
 struct CliEnvironment {

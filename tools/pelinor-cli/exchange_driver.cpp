@@ -63,9 +63,9 @@ BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
     for (bool more = true; more;) {
       if (!TakeOne()) break;
       const auto& taken = endpoint_.LastReceived();
-      const bool answer = taken && NamesOneOf(*taken, macs) &&
-                          (taken->kind == DatagramKind::ConfigureAck ||
-                           taken->kind == DatagramKind::BadMacReply);
+      const bool answer =
+          taken && NamesOneOf(*taken, macs) &&
+          (taken->kind == DatagramKind::ConfigureAck || taken->kind == DatagramKind::BadMacReply);
       if (answer) {
         Flush(answerLog);
         answerLog.Finish();

@@ -37,9 +37,8 @@ class ExchangeDriver {
   // Ticks until a ConfigureAck or BadMacReply naming one of `macs` is taken,
   // or until `wait` has passed. That answer's log lines go to answerLog,
   // everything else logged meanwhile to otherLog.
-  BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs,
-                            std::chrono::duration<double> wait, LogSink& answerLog,
-                            LogSink& otherLog);
+  BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs, std::chrono::duration<double> wait,
+                            LogSink& answerLog, LogSink& otherLog);
 
  private:
   // Takes one datagram per call; false when none was waiting.

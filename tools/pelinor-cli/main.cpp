@@ -11,7 +11,11 @@ int main(int argc, char** argv) {
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
-  pelinor::cli::CliEnvironment env{pelinor::MakeUdpEndpoint, pelinor::cli::ReadInterfaceInventory,
-                                   system, clock, std::cout, std::cerr};
+  pelinor::cli::CliEnvironment env{pelinor::MakeUdpEndpoint,
+                                   pelinor::cli::ReadInterfaceInventory,
+                                   system,
+                                   clock,
+                                   std::cout,
+                                   std::cerr};
   return pelinor::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }

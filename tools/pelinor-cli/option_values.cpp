@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kLongestWaitSeconds = 24 * 60 * 60;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 std::string Prefix(std::string_view option, std::string_view text) {
   return std::string(option) + " " + Quoted(text) + ": ";
@@ -46,8 +48,8 @@ Checked<DottedValue> ReadDottedOption(std::string_view option, std::string_view 
   }
   DottedValue octets{};
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string where = Prefix(option, text) + "octet " + std::to_string(i + 1) + " " +
-                              Quoted(parts[i]) + ": ";
+    const std::string where =
+        Prefix(option, text) + "octet " + std::to_string(i + 1) + " " + Quoted(parts[i]) + ": ";
     const auto number = ReadDialogInteger(parts[i]);
     if (!number) return Checked<DottedValue>::Fail(where + std::string(kNotAnIntegerMessage));
     if (*number < 0 || *number > 255) {

@@ -72,9 +72,14 @@ std::string TableCsv(const std::vector<BoardRecord>& table) {
   std::string csv = "mac,sender,description,ip,mask,gateway,dhcp,octet6\r\n";
   for (const BoardRecord& record : table) {
     const BoardFields f = FieldsOf(record);
-    const std::array<std::string, 8> row{
-        f.mac,     f.sender,  f.description, f.ip, f.mask,
-        f.gateway, f.dhcp ? "true" : "false", std::to_string(f.octet6)};
+    const std::array<std::string, 8> row{f.mac,
+                                         f.sender,
+                                         f.description,
+                                         f.ip,
+                                         f.mask,
+                                         f.gateway,
+                                         f.dhcp ? "true" : "false",
+                                         std::to_string(f.octet6)};
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) csv += ',';
       csv += CsvField(row[i]);

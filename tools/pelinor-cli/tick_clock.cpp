@@ -4,6 +4,8 @@
 
 namespace pelinor::cli {
 
-void SteadyTickClock::SleepUntil(TimePoint moment) { std::this_thread::sleep_until(moment); }
+void SteadyTickClock::SleepUntil(TimePoint moment) {
+  std::this_thread::sleep_until(moment);
+}
 
 }  // namespace pelinor::cli
