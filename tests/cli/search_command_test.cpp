@@ -96,6 +96,14 @@ TEST_F(SearchCommandTest, NoAnswerNamesTheInterfacesUsed) {
   EXPECT_NE(err.str().find("sent to lo (127.255.255.255)"), std::string::npos) << err.str();
 }
 
+TEST_F(SearchCommandTest, NoSocketIsAFailureNotAnEmptyNetwork) {
+  endpoint.createSucceeds = false;
+  EXPECT_EQ(Run({"search", "--json"}), cli::kExitFailure);
+  EXPECT_EQ(err.str(), "pelinor-cli: could not open a UDP socket; nothing was sent\n");
+  EXPECT_EQ(clock.sleeps, 0);  // no five seconds spent waiting for nothing
+  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d"}), cli::kExitFailure);
+}
+
 TEST_F(SearchCommandTest, ExpectCountsDistinctBoards) {
   AddBoards(2);
   boards.push_back(boards[0]);  // one board answering twice is still one board

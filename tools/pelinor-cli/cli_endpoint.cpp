@@ -40,6 +40,7 @@ CliEndpoint::CliEndpoint(std::unique_ptr<DatagramEndpoint> inner,
 
 bool CliEndpoint::Create() {
   const bool created = inner_->Create();
+  createFailed_ = !created;
   if (verbose_ != nullptr) {
     if (created) {
       *verbose_ << "pelinor-cli: receive buffer " << inner_->ReceiveBufferSize() << " bytes\n";

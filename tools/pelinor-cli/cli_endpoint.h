@@ -35,6 +35,7 @@ class CliEndpoint final : public DatagramEndpoint {
   // The datagram the last successful ReceiveFrom gave, decoded.
   const std::optional<DecodedDatagram>& LastReceived() const { return lastReceived_; }
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
+  bool CreateFailed() const { return createFailed_; }
 
  private:
   void StartDatagram(std::span<const std::uint8_t> bytes, std::uint32_t address);
@@ -42,6 +43,7 @@ class CliEndpoint final : public DatagramEndpoint {
   std::unique_ptr<DatagramEndpoint> inner_;
   std::vector<BroadcastTarget> targets_;
   std::ostream* verbose_;
+  bool createFailed_ = false;
   SocketError lastError_ = SocketError::None;
   std::optional<DecodedDatagram> lastReceived_;
   // The datagram being sent and the addresses that have not had it yet.

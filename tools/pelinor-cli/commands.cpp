@@ -37,6 +37,13 @@ class Session {
   ExchangeDriver driver_;
 };
 
+// Without a socket nothing went out, which is a failure and not an empty network.
+bool ReportNoSocket(Session& session, std::ostream& err) {
+  if (!session.Endpoint().CreateFailed()) return false;
+  err << "pelinor-cli: could not open a UDP socket; nothing was sent\n";
+  return true;
+}
+
 void ReportNoAnswer(Session& session, std::ostream& err) {
   std::string address;
   int port = 0;
@@ -135,6 +142,7 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
           ? LogSink(&env.out, settings.raw ? LogSink::LineEnds::AsHeld : LogSink::LineEnds::Unix)
           : LogSink::Discard();
   session.Driver().RunSearch(log);
+  if (ReportNoSocket(session, env.err)) return kExitFailure;
 
   const auto& table = session.Exchange().BoardTable();
   if (settings.format == TableFormat::Json) env.out << TableJson(table);
@@ -155,6 +163,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   LogSink errLog(&env.err, LogSink::LineEnds::Unix);
   LogSink outLog(&env.out, LogSink::LineEnds::Unix);
   session.Driver().RunSearch(errLog);
+  if (ReportNoSocket(session, env.err)) return kExitFailure;
 
   const auto& table = session.Exchange().BoardTable();
   if (table.empty()) ReportNoAnswer(session, env.err);

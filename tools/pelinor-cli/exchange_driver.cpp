@@ -29,6 +29,10 @@ void ExchangeDriver::RunSearch(LogSink& log) {
   flushed_ = 0;  // Search starts the log afresh
   exchange_.Search();
   Flush(log);
+  if (endpoint_.CreateFailed()) {  // nothing went out, so nothing can come back
+    log.Finish();
+    return;
+  }
   bool complete = false;
   for (long tick = 0;; ++tick) {
     if (tick > 0) clock_.SleepUntil(start + tick * kTickInterval);
