@@ -6,7 +6,8 @@ namespace pelinor {
 
 namespace ids = configure_ids;
 
-CConfigureDlg::CConfigureDlg(QWidget* owner) : CDialog(FindDialogTemplate(kConfigureTemplate), owner) {}
+CConfigureDlg::CConfigureDlg(QWidget* owner)
+    : CDialog(FindDialogTemplate(kConfigureTemplate), owner) {}
 
 CConfigureDlg::~CConfigureDlg() = default;
 
@@ -24,7 +25,8 @@ void CConfigureDlg::DoDataExchange(CDataExchange& dx) {
   CDialog::DoDataExchange(dx);
   // Gateway, IP, mask, each left to right: each octet is read and checked
   // before the next, so the first bad one is the one reported.
-  const auto octetRow = [&dx](const std::array<int, 4>& edits, std::array<std::int32_t, 4>& octets) {
+  const auto octetRow = [&dx](const std::array<int, 4>& edits,
+                              std::array<std::int32_t, 4>& octets) {
     for (std::size_t i = 0; i < edits.size(); ++i) {
       DDX_Text(dx, edits[i], octets[i]);
       DDV_MinMaxInt(dx, octets[i], 0, 255);
@@ -34,7 +36,8 @@ void CConfigureDlg::DoDataExchange(CDataExchange& dx) {
   octetRow(ids::kIpOctets, ipOctet);
   octetRow(ids::kMaskOctets, maskOctet);
   DDX_Radio(dx, ids::kUseDhcp, useManual);
-  for (std::size_t i = 0; i < ids::kMacOctets.size(); ++i) DDX_Text(dx, ids::kMacOctets[i], macText[i]);
+  for (std::size_t i = 0; i < ids::kMacOctets.size(); ++i)
+    DDX_Text(dx, ids::kMacOctets[i], macText[i]);
   DDX_Check(dx, ids::kReset, resetCheck);
   DDX_Check(dx, ids::kDefaults, defaultsCheck);
   DDX_Check(dx, ids::kAllowMacChange, allowMacChange);

@@ -10,115 +10,170 @@ namespace pelinor {
 
 namespace {
 
+// Styles as a resource script lists them after a control's rectangle.
+enum Style : unsigned {
+  kPlain = 0,
+  kHidden = 1u << 0,
+  kDisabled = 1u << 1,
+  kTabStop = 1u << 2,
+  kGroup = 1u << 3,
+  kDefault = 1u << 4,  // the default push button
+  kNumber = 1u << 5,   // digits only from the keyboard
+  kMultiLine = 1u << 6,
+  kAutoHScroll = 1u << 7,
+  kAutoVScroll = 1u << 8,
+  kVScroll = 1u << 9,
+  kWantReturn = 1u << 10,
+  kCenter = 1u << 11,       // labels: centred text
+  kRight = 1u << 12,        // labels: right-aligned text
+  kCenterImage = 1u << 13,  // labels: one line, centred vertically
+};
+
+constexpr bool Has(unsigned styles, Style style) {
+  return (styles & style) != 0;
+}
+
+constexpr ControlTemplate Control(ControlKind kind, int id, std::string_view text, int x, int y,
+                                  int width, int height, unsigned styles,
+                                  std::string_view accessibleName = {}) {
+  ControlTemplate c{};
+  c.id = id;
+  c.kind = kind;
+  c.text = text;
+  c.x = x;
+  c.y = y;
+  c.width = width;
+  c.height = height;
+  c.visible = !Has(styles, kHidden);
+  c.disabled = Has(styles, kDisabled);
+  c.tabStop = Has(styles, kTabStop);
+  c.group = Has(styles, kGroup);
+  c.defaultButton = Has(styles, kDefault);
+  c.numberOnly = Has(styles, kNumber);
+  c.multiLine = Has(styles, kMultiLine);
+  c.wantReturn = Has(styles, kWantReturn);
+  c.autoHScroll = Has(styles, kAutoHScroll);
+  c.autoVScroll = Has(styles, kAutoVScroll);
+  c.vScroll = Has(styles, kVScroll);
+  c.align = Has(styles, kCenter)  ? TextAlign::Center
+            : Has(styles, kRight) ? TextAlign::Right
+                                  : TextAlign::Left;
+  c.centerVertically = Has(styles, kCenterImage);
+  c.accessibleName = accessibleName;
+  return c;
+}
+
+constexpr ControlTemplate Icon(int iconId, int x, int y, int width, int height,
+                               std::string_view accessibleName) {
+  ControlTemplate c =
+      Control(ControlKind::Icon, IDC_STATIC, {}, x, y, width, height, kPlain, accessibleName);
+  c.iconId = iconId;
+  return c;
+}
+
 using K = ControlKind;
+namespace cfg = configure_ids;
+
+// clang-format off
 
 // 100: the About box.
 constexpr ControlTemplate kAboutControls[] = {
-    {.kind = K::Icon, .x = 11, .y = 17, .width = 20, .height = 20, .iconId = kMainIcon,
-     .accessibleName = "Pelinor icon"},
-    {.text = "Pelinor Version 2.01", .x = 40, .y = 10, .width = 119, .height = 8, .group = true},
-    {.text = "Copyright (C) 2026\nThe Pelinor developers", .x = 40, .y = 25, .width = 119, .height = 20,
-     .group = true},
-    {.id = IDOK, .kind = K::PushButton, .text = "OK", .x = 178, .y = 7, .width = 50, .height = 14,
-     .tabStop = true, .group = true, .defaultButton = true},
+    Icon(kMainIcon, 11, 17, 20, 20, "Pelinor icon"),
+    Control(K::Label, IDC_STATIC, "Pelinor Version 2.01", 40, 10, 119, 8, kGroup),
+    Control(K::Label, IDC_STATIC, "Copyright (C) 2026\nThe Pelinor developers", 40, 25, 119, 20, kGroup),
+    Control(K::PushButton, IDOK, "OK", 178, 7, 50, 14, kDefault | kGroup | kTabStop),
 };
 
-// 102: the main window.
+// 102: the main window. The log does not want Return: Enter in it presses Exit.
 constexpr ControlTemplate kMainWindowControls[] = {
-    {.id = IDOK, .kind = K::PushButton, .text = "&Exit", .x = 210, .y = 25, .width = 40, .height = 15,
-     .tabStop = true, .defaultButton = true},
-    {.id = main_window_ids::kLog, .kind = K::Edit, .x = 0, .y = 45, .width = 250, .height = 80, .tabStop = true,
-     .multiLine = true, .autoHScroll = true, .autoVScroll = true, .vScroll = true, .accessibleName = "Log"},
-    {.id = main_window_ids::kSearch, .kind = K::PushButton, .text = "&Search", .x = 10, .y = 25, .width = 40,
-     .height = 15, .tabStop = true},
-    {.id = main_window_ids::kConfigure, .kind = K::PushButton, .text = "&Configure", .x = 60, .y = 25,
-     .width = 40, .height = 15, .tabStop = true},
-    {.text = "Hit Search to locate boards, Configure to change settings.", .x = 5, .y = 5, .width = 245,
-     .height = 15, .group = true, .align = TextAlign::Center, .centerVertically = true},
-    {.id = main_window_ids::kHelp, .kind = K::PushButton, .text = "&Help", .x = 160, .y = 25, .width = 40,
-     .height = 15, .tabStop = true},
+    Control(K::PushButton, IDOK, "&Exit", 210, 25, 40, 15, kDefault | kTabStop),
+    Control(K::Edit, main_window_ids::kLog, {}, 0, 45, 250, 80,
+            kMultiLine | kAutoVScroll | kAutoHScroll | kVScroll | kTabStop, "Log"),
+    Control(K::PushButton, main_window_ids::kSearch, "&Search", 10, 25, 40, 15, kTabStop),
+    Control(K::PushButton, main_window_ids::kConfigure, "&Configure", 60, 25, 40, 15, kTabStop),
+    Control(K::Label, IDC_STATIC, "Hit Search to locate boards, Configure to change settings.",
+            5, 5, 245, 15, kCenter | kCenterImage | kGroup),
+    Control(K::PushButton, main_window_ids::kHelp, "&Help", 160, 25, 40, 15, kTabStop),
 };
 
 // 129: the configuration dialog. The radio buttons, the gateway row and the
 // three check boxes exist but are never shown.
-constexpr ControlTemplate NumberEdit(int id, int x, int y, bool shown, std::string_view name) {
-  return {.id = id, .kind = K::Edit, .x = x, .y = y, .width = 30, .height = 15, .visible = shown,
-          .disabled = !shown, .tabStop = true, .numberOnly = true, .autoHScroll = true, .accessibleName = name};
-}
-constexpr ControlTemplate MacEdit(int id, int x, std::string_view name) {
-  return {.id = id, .kind = K::Edit, .x = x, .y = 134, .width = 15, .height = 14, .disabled = true,
-          .tabStop = true, .autoHScroll = true, .accessibleName = name};
-}
-constexpr ControlTemplate RowLabel(std::string_view text, int y, bool shown) {
-  return {.text = text, .x = 10, .y = y, .width = 70, .height = 15, .visible = shown, .group = true,
-          .align = TextAlign::Right, .centerVertically = true};
-}
-
-namespace ids = configure_ids;
+constexpr unsigned kNumberEdit = kNumber | kAutoHScroll | kTabStop;
+constexpr unsigned kTextEdit = kAutoHScroll | kTabStop;
+constexpr unsigned kRowLabel = kRight | kCenterImage | kGroup;
 
 constexpr ControlTemplate kConfigureControls[] = {
-    {.id = IDOK, .kind = K::PushButton, .text = "OK", .x = 110, .y = 7, .width = 50, .height = 14, .tabStop = true,
-     .defaultButton = true},
-    {.id = IDCANCEL, .kind = K::PushButton, .text = "Cancel", .x = 175, .y = 7, .width = 50, .height = 14,
-     .tabStop = true},
-    {.id = ids::kUseDhcp, .kind = K::RadioButton, .text = "Use DHCP for settings", .x = 10, .y = 5, .width = 87,
-     .height = 10, .visible = false, .disabled = true, .group = true},
-    {.id = ids::kSetManually, .kind = K::RadioButton, .text = "Set Manually", .x = 10, .y = 20, .width = 57,
-     .height = 10, .visible = false},
-    {.kind = K::GroupBox, .text = "Manual Settings", .x = 74, .y = 40, .width = 154, .height = 53, .group = true},
-    NumberEdit(ids::kIpOctets[0], 85, 50, true, "IP Address octet 1 of 4"),
-    NumberEdit(ids::kIpOctets[1], 120, 50, true, "IP Address octet 2 of 4"),
-    NumberEdit(ids::kIpOctets[2], 155, 50, true, "IP Address octet 3 of 4"),
-    NumberEdit(ids::kIpOctets[3], 190, 50, true, "IP Address octet 4 of 4"),
-    RowLabel("IP Address:", 50, true),
-    NumberEdit(ids::kMaskOctets[0], 85, 70, true, "Net Mask octet 1 of 4"),
-    NumberEdit(ids::kMaskOctets[1], 120, 70, true, "Net Mask octet 2 of 4"),
-    NumberEdit(ids::kMaskOctets[2], 155, 70, true, "Net Mask octet 3 of 4"),
-    NumberEdit(ids::kMaskOctets[3], 190, 70, true, "Net Mask octet 4 of 4"),
-    RowLabel("Net Mask:", 70, true),
-    NumberEdit(ids::kGatewayOctets[0], 85, 90, false, "Gateway octet 1 of 4"),
-    NumberEdit(ids::kGatewayOctets[1], 120, 90, false, "Gateway octet 2 of 4"),
-    NumberEdit(ids::kGatewayOctets[2], 155, 90, false, "Gateway octet 3 of 4"),
-    NumberEdit(ids::kGatewayOctets[3], 190, 90, false, "Gateway octet 4 of 4"),
-    RowLabel("Gateway:", 90, false),
-    MacEdit(ids::kMacOctets[0], 69, "Mac Address octet 1 of 6"),
-    MacEdit(ids::kMacOctets[1], 95, "Mac Address octet 2 of 6"),
-    MacEdit(ids::kMacOctets[2], 121, "Mac Address octet 3 of 6"),
-    MacEdit(ids::kMacOctets[3], 147, "Mac Address octet 4 of 6"),
-    MacEdit(ids::kMacOctets[4], 173, "Mac Address octet 5 of 6"),
-    MacEdit(ids::kMacOctets[5], 199, "Mac Address octet 6 of 6"),
-    {.text = "Mac Address", .x = 67, .y = 122, .width = 42, .height = 8, .group = true},
-    {.id = ids::kReset, .kind = K::CheckBox, .text = "Reset", .x = 161, .y = 28, .width = 35, .height = 10,
-     .visible = false, .disabled = true, .tabStop = true},
-    {.id = ids::kDefaults, .kind = K::CheckBox, .text = "Set ALL Default VARKEL-26 Values", .x = 65, .y = 164,
-     .width = 125, .height = 10, .visible = false, .disabled = true, .tabStop = true},
-    {.id = ids::kAllowMacChange, .kind = K::CheckBox, .text = "Allow MAC chnage", .x = 46, .y = 177, .width = 76,
-     .height = 10, .visible = false, .tabStop = true},
+    Control(K::PushButton, IDOK, "OK", 110, 7, 50, 14, kDefault | kTabStop),
+    Control(K::PushButton, IDCANCEL, "Cancel", 175, 7, 50, 14, kTabStop),
+    Control(K::RadioButton, cfg::kUseDhcp, "Use DHCP for settings", 10, 5, 87, 10, kHidden | kDisabled | kGroup),
+    Control(K::RadioButton, cfg::kSetManually, "Set Manually", 10, 20, 57, 10, kHidden),
+    Control(K::GroupBox, IDC_STATIC, "Manual Settings", 74, 40, 154, 53, kGroup),
+    Control(K::Edit, cfg::kIpOctets[0], {}, 85, 50, 30, 15, kNumberEdit, "IP Address octet 1 of 4"),
+    Control(K::Edit, cfg::kIpOctets[1], {}, 120, 50, 30, 15, kNumberEdit, "IP Address octet 2 of 4"),
+    Control(K::Edit, cfg::kIpOctets[2], {}, 155, 50, 30, 15, kNumberEdit, "IP Address octet 3 of 4"),
+    Control(K::Edit, cfg::kIpOctets[3], {}, 190, 50, 30, 15, kNumberEdit, "IP Address octet 4 of 4"),
+    Control(K::Label, IDC_STATIC, "IP Address:", 10, 50, 70, 15, kRowLabel),
+    Control(K::Edit, cfg::kMaskOctets[0], {}, 85, 70, 30, 15, kNumberEdit, "Net Mask octet 1 of 4"),
+    Control(K::Edit, cfg::kMaskOctets[1], {}, 120, 70, 30, 15, kNumberEdit, "Net Mask octet 2 of 4"),
+    Control(K::Edit, cfg::kMaskOctets[2], {}, 155, 70, 30, 15, kNumberEdit, "Net Mask octet 3 of 4"),
+    Control(K::Edit, cfg::kMaskOctets[3], {}, 190, 70, 30, 15, kNumberEdit, "Net Mask octet 4 of 4"),
+    Control(K::Label, IDC_STATIC, "Net Mask:", 10, 70, 70, 15, kRowLabel),
+    Control(K::Edit, cfg::kGatewayOctets[0], {}, 85, 90, 30, 15, kNumberEdit | kHidden | kDisabled, "Gateway octet 1 of 4"),
+    Control(K::Edit, cfg::kGatewayOctets[1], {}, 120, 90, 30, 15, kNumberEdit | kHidden | kDisabled, "Gateway octet 2 of 4"),
+    Control(K::Edit, cfg::kGatewayOctets[2], {}, 155, 90, 30, 15, kNumberEdit | kHidden | kDisabled, "Gateway octet 3 of 4"),
+    Control(K::Edit, cfg::kGatewayOctets[3], {}, 190, 90, 30, 15, kNumberEdit | kHidden | kDisabled, "Gateway octet 4 of 4"),
+    Control(K::Label, IDC_STATIC, "Gateway:", 10, 90, 70, 15, kRowLabel | kHidden),
+    Control(K::Edit, cfg::kMacOctets[0], {}, 69, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 1 of 6"),
+    Control(K::Edit, cfg::kMacOctets[1], {}, 95, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 2 of 6"),
+    Control(K::Edit, cfg::kMacOctets[2], {}, 121, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 3 of 6"),
+    Control(K::Edit, cfg::kMacOctets[3], {}, 147, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 4 of 6"),
+    Control(K::Edit, cfg::kMacOctets[4], {}, 173, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 5 of 6"),
+    Control(K::Edit, cfg::kMacOctets[5], {}, 199, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 6 of 6"),
+    Control(K::Label, IDC_STATIC, "Mac Address", 67, 122, 42, 8, kGroup),
+    Control(K::CheckBox, cfg::kReset, "Reset", 161, 28, 35, 10, kHidden | kDisabled | kTabStop),
+    Control(K::CheckBox, cfg::kDefaults, "Set ALL Default VARKEL-26 Values", 65, 164, 125, 10, kHidden | kDisabled | kTabStop),
+    Control(K::CheckBox, cfg::kAllowMacChange, "Allow MAC chnage", 46, 177, 76, 10, kHidden | kTabStop),
 };
 
-// 130: the board selection dialog.
+// 130: the board selection dialog. The drop list's height includes the list
+// dropped down; it is not sorted, so list position i is board table index i.
 constexpr ControlTemplate kSelectBoardControls[] = {
-    {.id = IDOK, .kind = K::PushButton, .text = "OK", .x = 188, .y = 5, .width = 50, .height = 14, .tabStop = true,
-     .defaultButton = true},
-    {.id = IDCANCEL, .kind = K::PushButton, .text = "Cancel", .x = 188, .y = 25, .width = 50, .height = 14,
-     .tabStop = true},
-    {.text = "Select Varkel-26", .x = 5, .y = 5, .width = 145, .height = 20, .group = true,
-     .align = TextAlign::Center},
-    {.id = select_board_ids::kBoardList, .kind = K::DropList, .x = 5, .y = 30, .width = 175, .height = 45,
-     .tabStop = true, .vScroll = true, .accessibleName = "Board"},
+    Control(K::PushButton, IDOK, "OK", 188, 5, 50, 14, kDefault | kTabStop),
+    Control(K::PushButton, IDCANCEL, "Cancel", 188, 25, 50, 14, kTabStop),
+    Control(K::Label, IDC_STATIC, "Select Varkel-26", 5, 5, 145, 20, kCenter | kGroup),
+    Control(K::DropList, select_board_ids::kBoardList, {}, 5, 30, 175, 45, kVScroll | kTabStop, "Board"),
 };
+
+// clang-format on
 
 constexpr WindowStyle kModalStyle{};
+constexpr WindowStyle kMainWindowStyle{.visible = true, .appWindow = true};
 
 constexpr DialogTemplate kTemplates[] = {
-    {.id = kAboutBoxTemplate, .caption = "About Pelinor", .width = 235, .height = 55, .style = kModalStyle,
+    {.id = kAboutBoxTemplate,
+     .caption = "About Pelinor",
+     .width = 235,
+     .height = 55,
+     .style = kModalStyle,
      .controls = kAboutControls},
-    {.id = kMainWindowTemplate, .caption = "Dorvik VARKEL-26 Locator", .width = 254, .height = 130,
-     .style = {.visible = true, .appWindow = true}, .controls = kMainWindowControls},
-    {.id = kConfigureTemplate, .caption = "Configure VARKEL-26 IP Parameters", .width = 316, .height = 199,
-     .style = kModalStyle, .controls = kConfigureControls},
-    {.id = kSelectBoardTemplate, .caption = "Select an VARKEL-26", .width = 253, .height = 71,
-     .style = kModalStyle, .controls = kSelectBoardControls},
+    {.id = kMainWindowTemplate,
+     .caption = "Dorvik VARKEL-26 Locator",
+     .width = 254,
+     .height = 130,
+     .style = kMainWindowStyle,
+     .controls = kMainWindowControls},
+    {.id = kConfigureTemplate,
+     .caption = "Configure VARKEL-26 IP Parameters",
+     .width = 316,
+     .height = 199,
+     .style = kModalStyle,
+     .controls = kConfigureControls},
+    {.id = kSelectBoardTemplate,
+     .caption = "Select an VARKEL-26",
+     .width = 253,
+     .height = 71,
+     .style = kModalStyle,
+     .controls = kSelectBoardControls},
 };
 
 struct StringResource {
@@ -130,7 +185,13 @@ constexpr StringResource kStrings[] = {
     {kAboutMenuString, "&About Pelinor..."},
     {kSocketsFailedString, "Windows sockets initialization failed."},
     {kHelpString,
-     "This utility is used to configure the VARKEL-26. The board to be configured must be on the local network.\r\n\r\nIf multiple boards are on the network, the MAC address is used to identify the board.\r\n\r\n\r\nThe search is done automatically on startup. It can be done again by clicking on the \"Search\" button.\r\nOnce boards are found, they can be configured by clicking on the \"Configure\" button.\r\nIf more than one box is found, a list of MAC addresses is displayed to select the box to be configured.\r\n\r\n The configure dialog box allows the IP address and mask to be set.\r\n"},
+     "This utility is used to configure the VARKEL-26. The board to be configured must be on the "
+     "local network.\r\n\r\nIf multiple boards are on the network, the MAC address is used to "
+     "identify the board.\r\n\r\n\r\nThe search is done automatically on startup. It can be done "
+     "again by clicking on the \"Search\" button.\r\nOnce boards are found, they can be configured "
+     "by clicking on the \"Configure\" button.\r\nIf more than one box is found, a list of MAC "
+     "addresses is displayed to select the box to be configured.\r\n\r\n The configure dialog box "
+     "allows the IP address and mask to be set.\r\n"},
     {kParseIntStringId, kNotAnIntegerMessage},
     {kParseIntRangeStringId, kParseIntRangeFormat},
 };
@@ -144,7 +205,9 @@ const DialogTemplate* FindDialogTemplate(int id) {
   return nullptr;
 }
 
-std::span<const DialogTemplate> AllDialogTemplates() { return kTemplates; }
+std::span<const DialogTemplate> AllDialogTemplates() {
+  return kTemplates;
+}
 
 QString LoadString(int id) {
   for (const StringResource& s : kStrings) {

@@ -4,7 +4,8 @@
 
 namespace pelinor {
 
-CSelectBoardDlg::CSelectBoardDlg(QWidget* owner) : CDialog(FindDialogTemplate(kSelectBoardTemplate), owner) {}
+CSelectBoardDlg::CSelectBoardDlg(QWidget* owner)
+    : CDialog(FindDialogTemplate(kSelectBoardTemplate), owner) {}
 
 CSelectBoardDlg::~CSelectBoardDlg() = default;
 

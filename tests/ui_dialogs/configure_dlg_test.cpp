@@ -1,3 +1,5 @@
+#include "ui/configure_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,7 +15,6 @@
 
 #include "exchange/form_text.h"
 #include "tests/ui_framework/support/ui_test.h"
-#include "ui/configure_dlg.h"
 #include "ui/framework/win_app.h"
 #include "ui/resources.h"
 
@@ -38,7 +39,9 @@ ConfigFormValues BoardWithAddress() {
   return form;
 }
 
-QLineEdit* Edit(CConfigureDlg& dlg, int id) { return dlg.GetDlgItemAs<QLineEdit>(id); }
+QLineEdit* Edit(CConfigureDlg& dlg, int id) {
+  return dlg.GetDlgItemAs<QLineEdit>(id);
+}
 
 QString ShownText(QWidget* control) {
   if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
@@ -48,7 +51,9 @@ QString ShownText(QWidget* control) {
   return {};
 }
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 using ConfigureDlgTest = ui_test::UiTest;
 
@@ -113,7 +118,8 @@ TEST_F(ConfigureDlgTest, BuildsTheThirtyControlsWhereTheTemplatePutsThem) {
       }
       EXPECT_TRUE(control->inherits(row.kind)) << control->metaObject()->className();
       EXPECT_EQ(ShownText(control), Text(row.text));
-      EXPECT_EQ(control->geometry(), MapDialogRect(row.x, row.y, row.width, row.height, dlg.BaseUnits()));
+      EXPECT_EQ(control->geometry(),
+                MapDialogRect(row.x, row.y, row.width, row.height, dlg.BaseUnits()));
       EXPECT_EQ(control->isVisible(), row.shown);
       EXPECT_EQ(control->isEnabled(), row.enabled);
       EXPECT_EQ(control->focusPolicy() == Qt::StrongFocus, row.tabStop);
@@ -124,7 +130,8 @@ TEST_F(ConfigureDlgTest, BuildsTheThirtyControlsWhereTheTemplatePutsThem) {
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kDefaults), 1);
     const auto* ipLabel = qobject_cast<QLabel*>(dlg.ControlAt(9));
     EXPECT_EQ(ipLabel->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    EXPECT_EQ(qobject_cast<QLabel*>(dlg.ControlAt(26))->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(qobject_cast<QLabel*>(dlg.ControlAt(26))->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
     EXPECT_EQ(dlg.GetDlgItem(1005)->accessibleName(), QStringLiteral("IP Address octet 2 of 4"));
     EXPECT_EQ(dlg.GetDlgItem(1011)->accessibleName(), QStringLiteral("Net Mask octet 4 of 4"));
     dlg.DispatchClick(IDCANCEL);
@@ -139,7 +146,7 @@ struct IntegerCase {
   Entry entry;
   std::string text;
   std::optional<std::string_view> message;  // none: OK accepted the text
-  std::int32_t field;                         // ipOctet[0] afterwards
+  std::int32_t field;                       // ipOctet[0] afterwards
 };
 
 // The integer rule of the save pass, through the first IP octet edit, which
@@ -164,7 +171,8 @@ TEST_F(ConfigureDlgTest, OctetEditsReadIntegersByTheDialogRule) {
       {"negative", Entry::Paste, "-1", kOctetRangeMessage, -1},
       {"forty digits typed", Entry::Type, fortyDigits, kOctetRangeMessage, 2147483647},
       {"far below the range", Entry::Paste, "-99999999999", kOctetRangeMessage, -2147483647 - 1},
-      {"digits after 31 characters are not read", Entry::Paste, std::string(31, ' ') + "7", kNotAnIntegerMessage, 1},
+      {"digits after 31 characters are not read", Entry::Paste, std::string(31, ' ') + "7",
+       kNotAnIntegerMessage, 1},
   };
   for (const IntegerCase& c : cases) {
     CConfigureDlg dlg;
@@ -178,7 +186,8 @@ TEST_F(ConfigureDlgTest, OctetEditsReadIntegersByTheDialogRule) {
       } else {
         edit->setFocus();
         edit->clear();
-        QTest::keyClicks(edit, QString::fromLatin1(c.text.data(), static_cast<qsizetype>(c.text.size())));
+        QTest::keyClicks(edit,
+                         QString::fromLatin1(c.text.data(), static_cast<qsizetype>(c.text.size())));
       }
       MessageBoxSeam::SetNextAnswer(IDOK);
       dlg.DispatchClick(IDOK);
@@ -192,7 +201,8 @@ TEST_F(ConfigureDlgTest, OctetEditsReadIntegersByTheDialogRule) {
     EXPECT_EQ(dlg.ipOctet[0], c.field);
     if (c.message) {
       ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
-      EXPECT_EQ(MessageBoxSeam::Shown()[0].text, QString::fromUtf8(c.message->data(), static_cast<qsizetype>(c.message->size())));
+      EXPECT_EQ(MessageBoxSeam::Shown()[0].text,
+                QString::fromUtf8(c.message->data(), static_cast<qsizetype>(c.message->size())));
     } else {
       EXPECT_TRUE(MessageBoxSeam::Shown().empty());
     }
@@ -243,7 +253,8 @@ TEST_F(ConfigureDlgTest, SavePassStopsAtItsFirstFailureAndTheNextOkReportsTheNex
   EXPECT_EQ(boxText, QStringLiteral("Please enter an integer."));
   EXPECT_EQ(boxIcon, QMessageBox::Warning);
   ASSERT_EQ(MessageBoxSeam::Shown().size(), 2u);
-  EXPECT_EQ(MessageBoxSeam::Shown()[1].text, QStringLiteral("Please enter an integer between 0 and 255."));
+  EXPECT_EQ(MessageBoxSeam::Shown()[1].text,
+            QStringLiteral("Please enter an integer between 0 and 255."));
   EXPECT_EQ(MessageBoxSeam::Shown()[1].owner, nullptr);  // its window is gone by now
   EXPECT_EQ(dlg.ipOctet, (std::array<std::int32_t, 4>{10, 5, 77, 20}));
   EXPECT_EQ(dlg.maskOctet, (std::array<std::int32_t, 4>{999, 255, 255, 0}));
@@ -272,7 +283,8 @@ TEST_F(ConfigureDlgTest, LoadPassShowsWhatItIsGivenWithoutChecking) {
     MessageBoxSeam::SetNextAnswer(IDOK);
     dlg.DispatchClick(IDOK);
     ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxSeam::Shown()[0].text, QStringLiteral("Please enter an integer between 0 and 255."));
+    EXPECT_EQ(MessageBoxSeam::Shown()[0].text,
+              QStringLiteral("Please enter an integer between 0 and 255."));
     EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(ids::kMaskOctets[2]));
     EXPECT_EQ(dlg.maskOctet[2], 300);
     Edit(dlg, ids::kMaskOctets[2])->setText(QStringLiteral("252"));
@@ -317,18 +329,23 @@ struct EnableCase {
 
 TEST_F(ConfigureDlgTest, UpdateEnablesFollowsTheFieldsOnly) {
   const EnableCase cases[] = {
-      {1, 0, true, false}, {0, 0, false, false}, {-1, 0, true, false}, {0, 1, false, true}, {1, 2, true, true},
-      {1, 7, true, false},  // the load pass has made 7 a 0 before UpdateEnables reads it
+      {1, 0, true, false}, {0, 0, false, false}, {-1, 0, true, false}, {0, 1, false, true},
+      {1, 2, true, true},  {1, 7, true, false},  // the load pass has made 7 a 0 before
+                                                 // UpdateEnables reads it
   };
   for (const EnableCase& c : cases) {
     CConfigureDlg dlg;
     dlg.useManual = c.useManual;
     dlg.allowMacChange = c.allowMacChange;
     OnNextModal([&](QWidget&) {
-      SCOPED_TRACE(::testing::Message() << "useManual " << c.useManual << ", allowMacChange " << c.allowMacChange);
-      for (const int id : ids::kIpOctets) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.addressEdits) << id;
-      for (const int id : ids::kMaskOctets) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.addressEdits) << id;
-      for (const int id : ids::kMacOctets) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.macEdits) << id;
+      SCOPED_TRACE(::testing::Message()
+                   << "useManual " << c.useManual << ", allowMacChange " << c.allowMacChange);
+      for (const int id : ids::kIpOctets)
+        EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.addressEdits) << id;
+      for (const int id : ids::kMaskOctets)
+        EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.addressEdits) << id;
+      for (const int id : ids::kMacOctets)
+        EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.macEdits) << id;
       for (const int id : ids::kGatewayOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
       dlg.DispatchClick(IDCANCEL);
     });
@@ -340,10 +357,11 @@ TEST_F(ConfigureDlgTest, ResetTogglesEveryEditAndTheRadioHandlersRestoreTheRules
   CConfigureDlg dlg;
   dlg.Values() = BoardWithAddress();
   const auto allEdits = [&](bool enabled) {
-    for (const auto& row : {std::vector<int>(ids::kMaskOctets.begin(), ids::kMaskOctets.end()),
-                            std::vector<int>(ids::kIpOctets.begin(), ids::kIpOctets.end()),
-                            std::vector<int>(ids::kGatewayOctets.begin(), ids::kGatewayOctets.end()),
-                            std::vector<int>(ids::kMacOctets.begin(), ids::kMacOctets.end())}) {
+    for (const auto& row :
+         {std::vector<int>(ids::kMaskOctets.begin(), ids::kMaskOctets.end()),
+          std::vector<int>(ids::kIpOctets.begin(), ids::kIpOctets.end()),
+          std::vector<int>(ids::kGatewayOctets.begin(), ids::kGatewayOctets.end()),
+          std::vector<int>(ids::kMacOctets.begin(), ids::kMacOctets.end())}) {
       for (const int id : row) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), enabled) << id;
     }
   };

@@ -1,3 +1,5 @@
+#include "ui/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -9,7 +11,6 @@
 #include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/data_exchange.h"
 #include "ui/framework/dialog.h"
-#include "ui/resources.h"
 
 namespace pelinor {
 namespace {
@@ -20,19 +21,24 @@ QString FromView(std::string_view text) {
 
 TEST(StringTableTest, HoldsTheProgramsAndTheFrameworksStrings) {
   EXPECT_EQ(LoadString(kAboutMenuString), QStringLiteral("&About Pelinor..."));
-  EXPECT_EQ(LoadString(kSocketsFailedString), QStringLiteral("Windows sockets initialization failed."));
+  EXPECT_EQ(LoadString(kSocketsFailedString),
+            QStringLiteral("Windows sockets initialization failed."));
   const QString help = LoadString(kHelpString);
-  EXPECT_TRUE(help.startsWith(QStringLiteral("This utility is used to configure the VARKEL-26. The board")));
+  EXPECT_TRUE(help.startsWith(
+      QStringLiteral("This utility is used to configure the VARKEL-26. The board")));
   EXPECT_TRUE(help.contains(QStringLiteral("clicking on the \"Search\" button.\r\nOnce boards")));
-  EXPECT_TRUE(help.endsWith(QStringLiteral(".\r\n\r\n The configure dialog box allows the IP address and mask to be set.\r\n")));
+  EXPECT_TRUE(help.endsWith(QStringLiteral(
+      ".\r\n\r\n The configure dialog box allows the IP address and mask to be set.\r\n")));
   EXPECT_EQ(LoadString(kParseIntStringId), FromView(kNotAnIntegerMessage));
-  EXPECT_EQ(LoadString(kParseIntRangeStringId), QStringLiteral("Please enter an integer between %1 and %2."));
+  EXPECT_EQ(LoadString(kParseIntRangeStringId),
+            QStringLiteral("Please enter an integer between %1 and %2."));
   EXPECT_EQ(ParseIntRangeMessage(0, 255), FromView(kOctetRangeMessage));
   EXPECT_TRUE(LoadString(4242).isEmpty());
 }
 
 TEST(DialogTemplateTest, EveryDialogIsFoundByIdAndItsControlIdsAreUnique) {
-  for (const int id : {kAboutBoxTemplate, kMainWindowTemplate, kConfigureTemplate, kSelectBoardTemplate}) {
+  for (const int id :
+       {kAboutBoxTemplate, kMainWindowTemplate, kConfigureTemplate, kSelectBoardTemplate}) {
     const DialogTemplate* t = FindDialogTemplate(id);
     ASSERT_NE(t, nullptr) << id;
     EXPECT_EQ(t->id, id);
@@ -62,7 +68,8 @@ TEST_F(AccessibleNameTest, EveryControlOfEveryDialogHasADistinctName) {
       EXPECT_FALSE(name.isEmpty()) << "template " << t.id << " control " << i;
       if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) ||
           qobject_cast<QComboBox*>(control)) {
-        EXPECT_TRUE(inputNames.insert(name).second) << "template " << t.id << " repeats " << name.toStdString();
+        EXPECT_TRUE(inputNames.insert(name).second)
+            << "template " << t.id << " repeats " << name.toStdString();
       }
     }
     dialog.DestroyWindow();

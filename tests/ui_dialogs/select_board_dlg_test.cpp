@@ -1,3 +1,5 @@
+#include "ui/select_board_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 
 #include "tests/ui_framework/support/ui_test.h"
 #include "ui/resources.h"
-#include "ui/select_board_dlg.h"
 
 namespace pelinor {
 namespace {
@@ -20,8 +21,8 @@ using ui_test::OnNextModal;
 std::vector<std::string> Entries(int count) {
   std::vector<std::string> entries;
   for (int i = 1; i <= count; ++i) {
-    entries.push_back("#" + std::to_string(i) + " - 00:90:e2:1a:2b:" + std::to_string(10 + i) + " - Bench " +
-                      std::to_string(i));
+    entries.push_back("#" + std::to_string(i) + " - 00:90:e2:1a:2b:" + std::to_string(10 + i) +
+                      " - Bench " + std::to_string(i));
   }
   return entries;
 }
@@ -101,7 +102,9 @@ TEST_F(SelectBoardDlgTest, TwelveEntriesKeepTheirOrderAndTheChosenPositionIsTheI
 
 TEST_F(SelectBoardDlgTest, CancelEscapeAndTheCloseBoxLeaveChosenIndexAlone) {
   const std::function<void(CSelectBoardDlg&, QWidget&)> endings[] = {
-      [](CSelectBoardDlg& dlg, QWidget&) { QTest::mouseClick(dlg.GetDlgItem(IDCANCEL), Qt::LeftButton); },
+      [](CSelectBoardDlg& dlg, QWidget&) {
+        QTest::mouseClick(dlg.GetDlgItem(IDCANCEL), Qt::LeftButton);
+      },
       [](CSelectBoardDlg&, QWidget& window) { QTest::keyClick(FocusIn(window), Qt::Key_Escape); },
       [](CSelectBoardDlg&, QWidget& window) { window.close(); },
   };
@@ -117,7 +120,8 @@ TEST_F(SelectBoardDlgTest, CancelEscapeAndTheCloseBoxLeaveChosenIndexAlone) {
 // Board texts are single bytes, shown as Latin-1 characters and never as markup.
 TEST_F(SelectBoardDlgTest, EntryTextsAreShownExactlyAsGiven) {
   CSelectBoardDlg dlg;
-  dlg.entries = {"#1 - 00:0a:1b:2d:3e:4f - Caf\xe9 <b>bold</b> &amp; &Co", "#2 - 00:0a:1b:2d:3e:50 - "};
+  dlg.entries = {"#1 - 00:0a:1b:2d:3e:4f - Caf\xe9 <b>bold</b> &amp; &Co",
+                 "#2 - 00:0a:1b:2d:3e:50 - "};
   QStringList shown;
   QString shownCurrent;
   OnNextModal([&](QWidget&) {

@@ -1,3 +1,5 @@
+#include "ui/framework/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 
 #include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/combo_box.h"
-#include "ui/framework/dialog.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -34,26 +35,94 @@ constexpr int kCheck = 50;
 constexpr int kHidden = 60;
 
 constexpr ControlTemplate kProbeControls[] = {
-    {.id = IDOK, .kind = K::PushButton, .text = "OK", .x = 10, .y = 10, .width = 50, .height = 14, .tabStop = true,
+    {.id = IDOK,
+     .kind = K::PushButton,
+     .text = "OK",
+     .x = 10,
+     .y = 10,
+     .width = 50,
+     .height = 14,
+     .tabStop = true,
      .defaultButton = true},
-    {.id = IDCANCEL, .kind = K::PushButton, .text = "Cancel", .x = 70, .y = 10, .width = 50, .height = 14,
+    {.id = IDCANCEL,
+     .kind = K::PushButton,
+     .text = "Cancel",
+     .x = 70,
+     .y = 10,
+     .width = 50,
+     .height = 14,
      .tabStop = true},
-    {.id = kOther, .kind = K::PushButton, .text = "&Other", .x = 130, .y = 10, .width = 50, .height = 14,
+    {.id = kOther,
+     .kind = K::PushButton,
+     .text = "&Other",
+     .x = 130,
+     .y = 10,
+     .width = 50,
+     .height = 14,
      .tabStop = true},
-    {.id = kNumber, .kind = K::Edit, .x = 10, .y = 30, .width = 40, .height = 12, .tabStop = true, .numberOnly = true},
+    {.id = kNumber,
+     .kind = K::Edit,
+     .x = 10,
+     .y = 30,
+     .width = 40,
+     .height = 12,
+     .tabStop = true,
+     .numberOnly = true},
     {.id = kText, .kind = K::Edit, .x = 60, .y = 30, .width = 40, .height = 12, .tabStop = true},
-    {.id = kLog, .kind = K::Edit, .x = 10, .y = 50, .width = 100, .height = 30, .tabStop = true, .multiLine = true,
-     .autoHScroll = true, .vScroll = true},
-    {.id = kNotes, .kind = K::Edit, .x = 120, .y = 50, .width = 60, .height = 30, .tabStop = true, .multiLine = true,
+    {.id = kLog,
+     .kind = K::Edit,
+     .x = 10,
+     .y = 50,
+     .width = 100,
+     .height = 30,
+     .tabStop = true,
+     .multiLine = true,
+     .autoHScroll = true,
+     .vScroll = true},
+    {.id = kNotes,
+     .kind = K::Edit,
+     .x = 120,
+     .y = 50,
+     .width = 60,
+     .height = 30,
+     .tabStop = true,
+     .multiLine = true,
      .wantReturn = true},
-    {.id = kFirstRadio, .kind = K::RadioButton, .text = "A", .x = 10, .y = 90, .width = 40, .height = 10,
+    {.id = kFirstRadio,
+     .kind = K::RadioButton,
+     .text = "A",
+     .x = 10,
+     .y = 90,
+     .width = 40,
+     .height = 10,
      .group = true},
-    {.id = kSecondRadio, .kind = K::RadioButton, .text = "B", .x = 60, .y = 90, .width = 40, .height = 10},
-    {.id = kCheck, .kind = K::CheckBox, .text = "C", .x = 10, .y = 105, .width = 40, .height = 10, .tabStop = true,
+    {.id = kSecondRadio,
+     .kind = K::RadioButton,
+     .text = "B",
+     .x = 60,
+     .y = 90,
+     .width = 40,
+     .height = 10},
+    {.id = kCheck,
+     .kind = K::CheckBox,
+     .text = "C",
+     .x = 10,
+     .y = 105,
+     .width = 40,
+     .height = 10,
+     .tabStop = true,
      .group = true},
-    {.id = kHidden, .kind = K::Edit, .x = 60, .y = 105, .width = 40, .height = 12, .visible = false, .tabStop = true},
+    {.id = kHidden,
+     .kind = K::Edit,
+     .x = 60,
+     .y = 105,
+     .width = 40,
+     .height = 12,
+     .visible = false,
+     .tabStop = true},
 };
-constexpr DialogTemplate kProbeTemplate{.caption = "Probe", .width = 200, .height = 130, .controls = kProbeControls};
+constexpr DialogTemplate kProbeTemplate{
+    .caption = "Probe", .width = 200, .height = 130, .controls = kProbeControls};
 
 class ProbeDlg : public CDialog {
  public:
@@ -91,7 +160,8 @@ class ProbeDlg : public CDialog {
 };
 
 int IdOf(const CDialog& dialog, const QWidget* widget) {
-  for (const int id : {IDOK, IDCANCEL, kOther, kNumber, kText, kLog, kNotes, kFirstRadio, kSecondRadio, kCheck, kHidden}) {
+  for (const int id : {IDOK, IDCANCEL, kOther, kNumber, kText, kLog, kNotes, kFirstRadio,
+                       kSecondRadio, kCheck, kHidden}) {
     if (dialog.GetDlgItem(id) == widget) return id;
   }
   return 0;
@@ -124,11 +194,13 @@ TEST_F(DialogTest, KeysButtonsAndTheCloseBoxEndTheRun) {
       {"Enter in an edit presses the default button", focusThenKey(kText, Qt::Key_Return), IDOK},
       {"keypad Enter too", focusThenKey(kNumber, Qt::Key_Enter), IDOK},
       {"Enter in a multi-line edit that wants no Return", focusThenKey(kLog, Qt::Key_Return), IDOK},
-      {"Enter on a focused button presses that button", focusThenKey(IDCANCEL, Qt::Key_Return), IDCANCEL},
+      {"Enter on a focused button presses that button", focusThenKey(IDCANCEL, Qt::Key_Return),
+       IDCANCEL},
       {"space on a focused button", focusThenKey(IDCANCEL, Qt::Key_Space), IDCANCEL},
       {"Enter on a check box", focusThenKey(kCheck, Qt::Key_Return), IDOK},
       {"the close box", [](ProbeDlg&, QWidget& window) { window.close(); }, IDCANCEL},
-      {"a click on Cancel", [](ProbeDlg& dlg, QWidget&) { QTest::mouseClick(dlg.GetDlgItem(IDCANCEL), Qt::LeftButton); },
+      {"a click on Cancel",
+       [](ProbeDlg& dlg, QWidget&) { QTest::mouseClick(dlg.GetDlgItem(IDCANCEL), Qt::LeftButton); },
        IDCANCEL},
   };
   for (const EndingCase& c : cases) {
@@ -181,7 +253,8 @@ TEST_F(DialogTest, FocusStartsOnTheFirstTabStopAndTabFollowsTemplateOrder) {
   });
   dlg.DoModal();
   // Radio buttons without tab stop and the hidden edit are skipped.
-  const std::vector<int> expected{IDOK, IDCANCEL, kOther, kNumber, kText, kLog, kNotes, kCheck, IDOK};
+  const std::vector<int> expected{IDOK, IDCANCEL, kOther, kNumber, kText,
+                                  kLog, kNotes,   kCheck, IDOK};
   EXPECT_EQ(order, expected);
 }
 
@@ -310,7 +383,8 @@ TEST_F(DialogTest, FailedSavePassKeepsTheDialogOpenAndFocusesTheEdit) {
   EXPECT_EQ(dlg.number, 300);
   EXPECT_EQ(dlg.text, "text");
   ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
-  EXPECT_EQ(MessageBoxSeam::Shown()[0].text, QStringLiteral("Please enter an integer between 0 and 255."));
+  EXPECT_EQ(MessageBoxSeam::Shown()[0].text,
+            QStringLiteral("Please enter an integer between 0 and 255."));
 }
 
 // A main window whose timer counts its ticks.
@@ -375,9 +449,17 @@ TEST_F(DialogTest, EndingInsideOnInitDialogShowsNothing) {
 
 constexpr ControlTemplate kLists[] = {
     {.id = 1, .kind = K::DropList, .x = 5, .y = 5, .width = 80, .height = 45, .tabStop = true},
-    {.id = 2, .kind = K::DropList, .x = 5, .y = 25, .width = 80, .height = 45, .tabStop = true, .sorted = true},
+    {.id = 2,
+     .kind = K::DropList,
+     .x = 5,
+     .y = 25,
+     .width = 80,
+     .height = 45,
+     .tabStop = true,
+     .sorted = true},
 };
-constexpr DialogTemplate kListsTemplate{.caption = "Lists", .width = 100, .height = 60, .controls = kLists};
+constexpr DialogTemplate kListsTemplate{
+    .caption = "Lists", .width = 100, .height = 60, .controls = kLists};
 
 TEST_F(DialogTest, DropListsStartWithNoCurrentEntryAndSortOnlyWhenAsked) {
   CDialog dialog(&kListsTemplate);

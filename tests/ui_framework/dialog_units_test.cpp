@@ -1,8 +1,9 @@
+#include "ui/framework/dialog_units.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/dialog.h"
-#include "ui/framework/dialog_units.h"
 
 namespace pelinor {
 namespace {
@@ -17,14 +18,16 @@ struct UnitCase {
 // Rounding to the nearest pixel, halves away from zero, as MulDiv does.
 TEST(DialogUnitsTest, ConvertsWithTheDialogManagersRounding) {
   const UnitCase cases[] = {
-      {0, 6, 0, 0},      {4, 6, 6, 3},       {5, 6, 8, 4},  // 7.5 -> 8, 3.75 -> 4
-      {7, 13, 23, 11},   // 22.75 -> 23, 11.375 -> 11
-      {316, 7, 553, 277},  {-5, 6, -8, -4},
+      {0, 6, 0, 0},       {4, 6, 6, 3},    {5, 6, 8, 4},  // 7.5 -> 8, 3.75 -> 4
+      {7, 13, 23, 11},                                    // 22.75 -> 23, 11.375 -> 11
+      {316, 7, 553, 277}, {-5, 6, -8, -4},
   };
   for (const UnitCase& c : cases) {
     const DialogBaseUnits units{c.base, c.base};
-    EXPECT_EQ(DialogUnitsToPixelsX(c.units, units), c.expectedX) << c.units << " units, base " << c.base;
-    EXPECT_EQ(DialogUnitsToPixelsY(c.units, units), c.expectedY) << c.units << " units, base " << c.base;
+    EXPECT_EQ(DialogUnitsToPixelsX(c.units, units), c.expectedX)
+        << c.units << " units, base " << c.base;
+    EXPECT_EQ(DialogUnitsToPixelsY(c.units, units), c.expectedY)
+        << c.units << " units, base " << c.base;
   }
 }
 
@@ -32,7 +35,8 @@ TEST(DialogUnitsTest, BaseUnitsComeFromTheLettersAndHeightOfTheFont) {
   const QFont font = DialogFont("No Such Face Anywhere", 8);
   EXPECT_EQ(font.pointSize(), 8);
   const QFontMetrics metrics(font);
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   const DialogBaseUnits units = MeasureDialogBaseUnits(font);
   EXPECT_EQ(units.baseX, (letters / 26 + 1) / 2);
   EXPECT_EQ(units.baseY, metrics.height());
@@ -40,9 +44,16 @@ TEST(DialogUnitsTest, BaseUnitsComeFromTheLettersAndHeightOfTheFont) {
 }
 
 constexpr ControlTemplate kOneEdit[] = {
-    {.id = 7, .kind = ControlKind::Edit, .x = 85, .y = 50, .width = 30, .height = 15, .tabStop = true},
+    {.id = 7,
+     .kind = ControlKind::Edit,
+     .x = 85,
+     .y = 50,
+     .width = 30,
+     .height = 15,
+     .tabStop = true},
 };
-constexpr DialogTemplate kOneEditDialog{.caption = "Units", .width = 316, .height = 199, .controls = kOneEdit};
+constexpr DialogTemplate kOneEditDialog{
+    .caption = "Units", .width = 316, .height = 199, .controls = kOneEdit};
 
 using DialogGeometryTest = ui_test::UiTest;
 

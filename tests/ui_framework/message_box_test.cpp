@@ -1,3 +1,5 @@
+#include "ui/framework/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,7 +10,6 @@
 
 #include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/dialog.h"
-#include "ui/framework/message_box.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -18,10 +19,8 @@ using ui_test::OnNextModal;
 
 TEST(AppTitleTest, IsTheFileNameWithoutDirectoryAndLastExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:/Program Files/Tool.exe", "Tool"},
-      {"/usr/bin/pelinor", "pelinor"},
-      {"/opt/x/my.tool.exe", "my.tool"},
-      {"/opt/x/.pelinor", ".pelinor"},
+      {"C:/Program Files/Tool.exe", "Tool"}, {"/usr/bin/pelinor", "pelinor"},
+      {"/opt/x/my.tool.exe", "my.tool"},     {"/opt/x/.pelinor", ".pelinor"},
       {"relative/Locator.EXE", "Locator"},
   };
   for (const auto& [path, title] : cases) {
@@ -44,10 +43,8 @@ TEST(AppTitleTest, ComesFromTheRunningExecutableUnlessTheAppIsNamed) {
 
 TEST(MessageIconTest, AnOkBoxThatNamesNoIconGetsTheExclamation) {
   const std::pair<unsigned, MessageIcon> cases[] = {
-      {MB_OK, MessageIcon::Exclamation},
-      {MB_ICONEXCLAMATION, MessageIcon::Exclamation},
-      {MB_ICONQUESTION, MessageIcon::Question},
-      {MB_ICONHAND, MessageIcon::Stop},
+      {MB_OK, MessageIcon::Exclamation},           {MB_ICONEXCLAMATION, MessageIcon::Exclamation},
+      {MB_ICONQUESTION, MessageIcon::Question},    {MB_ICONHAND, MessageIcon::Stop},
       {MB_ICONASTERISK, MessageIcon::Information},
   };
   for (const auto& [type, icon] : cases) EXPECT_EQ(IconForType(type), icon) << type;
@@ -83,9 +80,15 @@ TEST_F(MessageBoxTest, RealBoxShowsPlainTextWithTheTitleAndOneOkButton) {
 }
 
 constexpr ControlTemplate kButtons[] = {
-    {.id = IDOK, .kind = ControlKind::PushButton, .text = "OK", .width = 50, .height = 14, .tabStop = true},
+    {.id = IDOK,
+     .kind = ControlKind::PushButton,
+     .text = "OK",
+     .width = 50,
+     .height = 14,
+     .tabStop = true},
 };
-constexpr DialogTemplate kOwnerTemplate{.caption = "Owner", .width = 100, .height = 40, .controls = kButtons};
+constexpr DialogTemplate kOwnerTemplate{
+    .caption = "Owner", .width = 100, .height = 40, .controls = kButtons};
 
 TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
   CWinApp app(QStringLiteral("Pelinor"));
@@ -94,11 +97,14 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
   bool ownerEnabledAfterBox = false;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QString title;
+  QPoint boxCentre, ownerCentre;
   OnNextModal([&](QWidget&) {
     OnNextModal([&](QWidget& modal) {
       auto* box = qobject_cast<QMessageBox*>(&modal);
       ASSERT_NE(box, nullptr);
       ownerEnabledDuringBox = dialog.Window()->isEnabled();
+      boxCentre = box->frameGeometry().center();
+      ownerCentre = dialog.Window()->frameGeometry().center();
       icon = box->icon();
       title = box->windowTitle();
       QTest::keyClick(box, Qt::Key_Return);
@@ -109,6 +115,7 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_FALSE(ownerEnabledDuringBox);
+  EXPECT_LE((boxCentre - ownerCentre).manhattanLength(), 2);
   EXPECT_TRUE(ownerEnabledAfterBox);
   EXPECT_EQ(icon, QMessageBox::Question);
   EXPECT_EQ(title, QStringLiteral("Pelinor"));

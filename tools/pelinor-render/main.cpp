@@ -51,7 +51,8 @@ std::vector<Picture> Pictures() {
   // elsewhere (main window, About box).
   for (const pelinor::DialogTemplate& t : pelinor::AllDialogTemplates()) {
     const pelinor::DialogTemplate* tp = &t;
-    pictures.push_back({"template-" + std::to_string(t.id) + ".png", [tp] { return std::make_unique<CDialog>(tp); }});
+    pictures.push_back({"template-" + std::to_string(t.id) + ".png",
+                        [tp] { return std::make_unique<CDialog>(tp); }});
   }
   return pictures;
 }
@@ -63,10 +64,12 @@ int main(int argc, char** argv) {
   std::string out = "dialogs";
   bool onDisplay = false;
   cli.add_option("--out", out, "folder for the pictures (made if missing)");
-  cli.add_flag("--display", onDisplay, "use the desktop's display instead of the offscreen platform");
+  cli.add_flag("--display", onDisplay,
+               "use the desktop's display instead of the offscreen platform");
   CLI11_PARSE(cli, argc, argv);
 
-  if (!onDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!onDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
 
   const QString folder = QString::fromStdString(out);

@@ -25,7 +25,8 @@ QImage RenderDialog(CDialog& dialog) {
   painter.fillRect(title, window->palette().color(QPalette::Highlight));
   painter.setPen(window->palette().color(QPalette::HighlightedText));
   painter.setFont(window->font());
-  painter.drawText(title.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
+  painter.drawText(title.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   window->windowTitle());
   painter.drawPixmap(0, titleHeight, client);
   return image;
 }

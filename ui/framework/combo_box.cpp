@@ -2,9 +2,13 @@
 
 namespace pelinor {
 
-int CComboBox::GetCount() const { return widget_ ? widget_->count() : 0; }
+int CComboBox::GetCount() const {
+  return widget_ ? widget_->count() : 0;
+}
 
-int CComboBox::GetCurSel() const { return widget_ ? widget_->currentIndex() : -1; }
+int CComboBox::GetCurSel() const {
+  return widget_ ? widget_->currentIndex() : -1;
+}
 
 int CComboBox::SetCurSel(int index) {
   if (!widget_) return -1;

@@ -19,8 +19,8 @@ class CComboBox {
   void Attach(QComboBox* widget) { widget_ = widget; }
 
   int GetCount() const;
-  int GetCurSel() const;      // -1 when no entry is current
-  int SetCurSel(int index);   // -1 clears; gives the index, or -1 when out of range
+  int GetCurSel() const;               // -1 when no entry is current
+  int SetCurSel(int index);            // -1 clears; gives the index, or -1 when out of range
   int AddString(const QString& text);  // gives the new entry's index, or -1 when unbound
   QString GetLBText(int index) const;
 

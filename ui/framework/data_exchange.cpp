@@ -80,7 +80,8 @@ void DDX_Text(CDataExchange& dx, int id, std::string& value) {
     // back as '?', as a narrow text would have them.
     value = dx.Dialog().GetDlgItemText(id).toLatin1().toStdString();
   } else {
-    dx.Dialog().SetDlgItemText(id, QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
+    dx.Dialog().SetDlgItemText(
+        id, QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
   }
 }
 
@@ -108,7 +109,8 @@ void DDX_Radio(CDataExchange& dx, int firstId, std::int32_t& value) {
   if (dx.m_bSaveAndValidate) value = -1;
   int index = 0;
   // The group runs up to the next control that starts a group.
-  for (std::size_t i = first; i < t->controls.size() && (i == first || !t->controls[i].group); ++i) {
+  for (std::size_t i = first; i < t->controls.size() && (i == first || !t->controls[i].group);
+       ++i) {
     auto* radio = qobject_cast<QRadioButton*>(dialog.ControlAt(i));
     if (radio == nullptr) continue;
     if (dx.m_bSaveAndValidate) {

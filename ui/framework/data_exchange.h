@@ -59,7 +59,8 @@ void DDX_Check(CDataExchange& dx, int id, std::int32_t& value);
 void DDX_Control(CDataExchange& dx, int id, CComboBox& control);
 
 // The range message before %1 and %2 are replaced.
-inline constexpr std::string_view kParseIntRangeFormat = "Please enter an integer between %1 and %2.";
+inline constexpr std::string_view kParseIntRangeFormat =
+    "Please enter an integer between %1 and %2.";
 
 // The text of the range message for min..max.
 QString ParseIntRangeMessage(std::int32_t min, std::int32_t max);

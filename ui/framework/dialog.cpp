@@ -54,6 +54,14 @@ Qt::WindowFlags FlagsFor(const WindowStyle& style) {
   return flags;
 }
 
+QWidget* FirstTabStop(const DialogTemplate& t, const std::vector<QWidget*>& controls) {
+  for (std::size_t i = 0; i < controls.size() && i < t.controls.size(); ++i) {
+    if (t.controls[i].tabStop && !controls[i]->isHidden() && controls[i]->isEnabled())
+      return controls[i];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 struct CDialog::State {
@@ -65,7 +73,6 @@ struct CDialog::State {
   DialogBaseUnits units;
   QPointer<QWidget> owner;
   QEventLoop* loop = nullptr;
-  bool modal = false;
   bool ended = false;
   int result = -1;
 };
@@ -74,7 +81,9 @@ struct CDialog::State {
 
 DialogWindow::DialogWindow(CDialog& dialog) : QDialog(nullptr), dialog_(&dialog) {}
 
-DialogWindow::~DialogWindow() { dialog_ = nullptr; }
+DialogWindow::~DialogWindow() {
+  dialog_ = nullptr;
+}
 
 void DialogWindow::accept() {
   if (dialog_ != nullptr) dialog_->DispatchClick(IDOK);
@@ -143,10 +152,13 @@ const MessageMap* CDialog::ThisMessageMap() {
   return &kMap;
 }
 
-const MessageMap* CDialog::GetMessageMap() const { return ThisMessageMap(); }
+const MessageMap* CDialog::GetMessageMap() const {
+  return ThisMessageMap();
+}
 
 bool CDialog::DispatchClick(int id) {
-  for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base ? map->base() : nullptr) {
+  for (const MessageMap* map = GetMessageMap(); map != nullptr;
+       map = map->base ? map->base() : nullptr) {
     for (const ClickHandler& handler : map->handlers) {
       if (handler.controlId == id) {
         handler.invoke(*this);
@@ -169,13 +181,17 @@ void CDialog::OnOK() {
   EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
 
 void CDialog::OnShowWindow(bool) {}
 
 void CDialog::OnTimer(int) {}
 
-bool CDialog::OnWindowEvent(QEvent&) { return false; }
+bool CDialog::OnWindowEvent(QEvent&) {
+  return false;
+}
 
 bool CDialog::UpdateData(bool saveAndValidate) {
   if (!state_->window) return false;
@@ -213,9 +229,11 @@ bool CDialog::MakeWindow() {
       if (radioGroup == nullptr) radioGroup = new QButtonGroup(window.get());
       radioGroup->addButton(radio);
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && control.id != IDC_STATIC) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget);
+        button != nullptr && control.id != IDC_STATIC) {
       const int id = control.id;
-      QObject::connect(button, &QAbstractButton::clicked, button, [this, id] { DispatchClick(id); });
+      QObject::connect(button, &QAbstractButton::clicked, button,
+                       [this, id] { DispatchClick(id); });
     }
     if (control.tabStop) {
       if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, widget);
@@ -238,13 +256,6 @@ void CDialog::DestroyWindow() {
   window.reset();
 }
 
-static QWidget* FirstTabStop(const DialogTemplate& t, const std::vector<QWidget*>& controls) {
-  for (std::size_t i = 0; i < controls.size() && i < t.controls.size(); ++i) {
-    if (t.controls[i].tabStop && !controls[i]->isHidden() && controls[i]->isEnabled()) return controls[i];
-  }
-  return nullptr;
-}
-
 int CDialog::DoModal() {
   if (state_->window || !MakeWindow()) return -1;
   QWidget* owner = state_->explicitOwner;
@@ -256,7 +267,6 @@ int CDialog::DoModal() {
   DialogWindow& window = *state_->window;
   SetWindowOwner(window, owner);
   window.setWindowModality(Qt::ApplicationModal);
-  state_->modal = true;
   RunningDialogs().push_back(this);
 
   const bool reenableOwner = DisableOwner(owner);
@@ -266,7 +276,8 @@ int CDialog::DoModal() {
     window.show();
     window.activateWindow();
     if (focusFirst) {
-      if (QWidget* first = FirstTabStop(*template_, state_->controls)) first->setFocus(Qt::TabFocusReason);
+      if (QWidget* first = FirstTabStop(*template_, state_->controls))
+        first->setFocus(Qt::TabFocusReason);
     }
     if (!state_->ended) {
       QEventLoop loop;
@@ -283,7 +294,6 @@ int CDialog::DoModal() {
   if (state_->window && state_->window->isVisible()) state_->window->hide();
   auto& running = RunningDialogs();
   running.erase(std::remove(running.begin(), running.end(), this), running.end());
-  state_->modal = false;
   const int result = state_->result;
   DestroyWindow();
   if (guardedOwner) guardedOwner->window()->activateWindow();
@@ -304,7 +314,8 @@ bool CDialog::Create() {
   CentreWindow(*state_->window, owner);
   if (!state_->ended) state_->window->show();
   if (focusFirst) {
-    if (QWidget* first = FirstTabStop(*template_, state_->controls)) first->setFocus(Qt::TabFocusReason);
+    if (QWidget* first = FirstTabStop(*template_, state_->controls))
+      first->setFocus(Qt::TabFocusReason);
   }
   return true;
 }
@@ -334,9 +345,13 @@ void CDialog::HandleEnterKey() {
   DispatchClick(defaultId);
 }
 
-QDialog* CDialog::Window() const { return state_->window.get(); }
+QDialog* CDialog::Window() const {
+  return state_->window.get();
+}
 
-DialogBaseUnits CDialog::BaseUnits() const { return state_->window ? state_->units : DialogBaseUnits{}; }
+DialogBaseUnits CDialog::BaseUnits() const {
+  return state_->window ? state_->units : DialogBaseUnits{};
+}
 
 QWidget* CDialog::GetDlgItem(int id) const {
   const auto it = state_->byId.find(id);

@@ -39,9 +39,12 @@ Qt::Alignment LabelAlignment(const ControlTemplate& control) {
 QWidget* MakeEdit(const ControlTemplate& control, QWidget& parent) {
   if (control.multiLine) {
     auto* edit = new DialogTextEdit(control.wantReturn, &parent);
-    edit->setLineWrapMode(control.autoHScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    edit->setVerticalScrollBarPolicy(control.vScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit->setHorizontalScrollBarPolicy(control.hScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    edit->setLineWrapMode(control.autoHScroll ? QPlainTextEdit::NoWrap
+                                              : QPlainTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy(control.vScroll ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(control.hScroll ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
     edit->setReadOnly(control.readOnly);
     edit->setFrameShape(control.border ? QFrame::StyledPanel : QFrame::NoFrame);
     return edit;
@@ -116,7 +119,8 @@ Qt::FocusPolicy FocusPolicyFor(const ControlTemplate& control) {
 
 }  // namespace
 
-DialogLineEdit::DialogLineEdit(bool numberOnly, QWidget* parent) : QLineEdit(parent), numberOnly_(numberOnly) {}
+DialogLineEdit::DialogLineEdit(bool numberOnly, QWidget* parent)
+    : QLineEdit(parent), numberOnly_(numberOnly) {}
 
 void DialogLineEdit::keyPressEvent(QKeyEvent* event) {
   if (numberOnly_ && IsTypedText(*event) && !AllDigits(event->text())) {
@@ -136,7 +140,8 @@ void DialogLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   QLineEdit::inputMethodEvent(event);
 }
 
-DialogTextEdit::DialogTextEdit(bool wantReturn, QWidget* parent) : QPlainTextEdit(parent), wantReturn_(wantReturn) {
+DialogTextEdit::DialogTextEdit(bool wantReturn, QWidget* parent)
+    : QPlainTextEdit(parent), wantReturn_(wantReturn) {
   setTabChangesFocus(true);
 }
 
@@ -154,11 +159,16 @@ void DialogCheckBox::nextCheckState() {
   setTristate(false);
 }
 
-bool DialogCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool DialogCheckBox::hitButton(const QPoint& pos) const {
+  return rect().contains(pos);
+}
 
-bool DialogRadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool DialogRadioButton::hitButton(const QPoint& pos) const {
+  return rect().contains(pos);
+}
 
-QWidget* MakeControl(const ControlTemplate& control, QWidget& parent, const DialogBaseUnits& units) {
+QWidget* MakeControl(const ControlTemplate& control, QWidget& parent,
+                     const DialogBaseUnits& units) {
   QRect rect = MapDialogRect(control.x, control.y, control.width, control.height, units);
   QWidget* widget = MakeWidget(control, parent, rect);
   if (control.kind == ControlKind::DropList) rect.setHeight(widget->sizeHint().height());
@@ -168,8 +178,9 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget& parent, const Dial
   widget->setEnabled(!control.disabled);
   if (!control.visible) widget->hide();
 
-  const QString name = control.accessibleName.empty() ? StripMnemonics(FromTemplateText(control.text))
-                                                      : FromTemplateText(control.accessibleName);
+  const QString name = control.accessibleName.empty()
+                           ? StripMnemonics(FromTemplateText(control.text))
+                           : FromTemplateText(control.accessibleName);
   widget->setAccessibleName(name);
   return widget;
 }

@@ -39,16 +39,17 @@ struct ControlTemplate {
   bool defaultButton = false;  // the button that Enter presses
 
   // Edit styles.
-  bool numberOnly = false;   // only digits from the keyboard; a paste may bring anything
+  bool numberOnly = false;  // only digits from the keyboard; a paste may bring anything
   bool multiLine = false;
-  bool wantReturn = false;   // multi-line only: Enter makes a new line instead of pressing the default button
+  bool wantReturn =
+      false;  // multi-line only: Enter makes a new line instead of pressing the default button
   bool readOnly = false;
   bool border = true;
   bool autoHScroll = false;  // scroll sideways instead of wrapping
   bool autoVScroll = false;
-  bool hScroll = false;      // horizontal scroll bar
-  bool vScroll = false;      // vertical scroll bar (edits and drop lists)
-  bool sorted = false;       // drop lists
+  bool hScroll = false;  // horizontal scroll bar
+  bool vScroll = false;  // vertical scroll bar (edits and drop lists)
+  bool sorted = false;   // drop lists
 
   // Label styles.
   TextAlign align = TextAlign::Left;
@@ -59,14 +60,14 @@ struct ControlTemplate {
 };
 
 struct WindowStyle {
-  bool visible = false;     // the main window's template is visible; modal runs show theirs anyway
-  bool systemMenu = true;   // close box
+  bool visible = false;    // the main window's template is visible; modal runs show theirs anyway
+  bool systemMenu = true;  // close box
   bool minimizeBox = false;
   bool maximizeBox = false;
   bool sizingBorder = false;
   bool modalFrame = true;
-  bool appWindow = false;   // a task bar entry of its own
-  bool centered = false;    // placement is always centred over the owner (or the screen) anyway
+  bool appWindow = false;  // a task bar entry of its own
+  bool centered = false;   // placement is always centred over the owner (or the screen) anyway
 };
 
 struct DialogTemplate {

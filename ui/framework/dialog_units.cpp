@@ -13,7 +13,8 @@ namespace {
 int MulDiv(int value, int numerator, int denominator) {
   const long long product = static_cast<long long>(value) * numerator;
   const long long half = denominator / 2;
-  const long long q = product >= 0 ? (product + half) / denominator : -((-product + half) / denominator);
+  const long long q =
+      product >= 0 ? (product + half) / denominator : -((-product + half) / denominator);
   return static_cast<int>(q);
 }
 
@@ -35,17 +36,22 @@ QFont DialogFont(std::string_view face, int pointSize) {
 
 DialogBaseUnits MeasureDialogBaseUnits(const QFont& font) {
   const QFontMetrics metrics(font);
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return DialogBaseUnits{(letters / 26 + 1) / 2, metrics.height()};
 }
 
-int DialogUnitsToPixelsX(int x, const DialogBaseUnits& units) { return MulDiv(x, units.baseX, 4); }
+int DialogUnitsToPixelsX(int x, const DialogBaseUnits& units) {
+  return MulDiv(x, units.baseX, 4);
+}
 
-int DialogUnitsToPixelsY(int y, const DialogBaseUnits& units) { return MulDiv(y, units.baseY, 8); }
+int DialogUnitsToPixelsY(int y, const DialogBaseUnits& units) {
+  return MulDiv(y, units.baseY, 8);
+}
 
 QRect MapDialogRect(int x, int y, int width, int height, const DialogBaseUnits& units) {
-  return QRect(DialogUnitsToPixelsX(x, units), DialogUnitsToPixelsY(y, units), DialogUnitsToPixelsX(width, units),
-               DialogUnitsToPixelsY(height, units));
+  return QRect(DialogUnitsToPixelsX(x, units), DialogUnitsToPixelsY(y, units),
+               DialogUnitsToPixelsX(width, units), DialogUnitsToPixelsY(height, units));
 }
 
 }  // namespace pelinor

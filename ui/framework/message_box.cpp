@@ -89,9 +89,13 @@ int AfxMessageBox(const QString& text, unsigned type, unsigned /*helpContext*/) 
   return IDOK;
 }
 
-void MessageBoxSeam::SetNextAnswer(int answer) { Seam().answers.push_back(answer); }
+void MessageBoxSeam::SetNextAnswer(int answer) {
+  Seam().answers.push_back(answer);
+}
 
-const std::vector<ShownMessageBox>& MessageBoxSeam::Shown() { return Seam().shown; }
+const std::vector<ShownMessageBox>& MessageBoxSeam::Shown() {
+  return Seam().shown;
+}
 
 void MessageBoxSeam::Reset() {
   Seam().shown.clear();

@@ -19,13 +19,17 @@ std::map<int, QIcon>& IconTable() {
 
 }  // namespace
 
-CWinApp::CWinApp(QString appName) : appName_(std::move(appName)) { theApp = this; }
+CWinApp::CWinApp(QString appName) : appName_(std::move(appName)) {
+  theApp = this;
+}
 
 CWinApp::~CWinApp() {
   if (theApp == this) theApp = nullptr;
 }
 
-bool CWinApp::InitInstance() { return false; }
+bool CWinApp::InitInstance() {
+  return false;
+}
 
 QString CWinApp::AppTitle() const {
   if (!appName_.isEmpty()) return appName_;
@@ -33,7 +37,9 @@ QString CWinApp::AppTitle() const {
   return TitleFromExecutablePath(QCoreApplication::applicationFilePath());
 }
 
-CWinApp* AfxGetApp() { return theApp; }
+CWinApp* AfxGetApp() {
+  return theApp;
+}
 
 QString AppTitle() {
   if (theApp != nullptr) return theApp->AppTitle();
@@ -54,7 +60,9 @@ CDialog* MainDialog() {
   return theApp->m_pMainWnd->Window() != nullptr ? theApp->m_pMainWnd : nullptr;
 }
 
-void RegisterIconResource(int id, const QIcon& icon) { IconTable()[id] = icon; }
+void RegisterIconResource(int id, const QIcon& icon) {
+  IconTable()[id] = icon;
+}
 
 QIcon LoadIconResource(int id) {
   const auto it = IconTable().find(id);

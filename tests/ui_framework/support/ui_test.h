@@ -26,37 +26,39 @@ class UiTest : public ::testing::Test {
                     widget->windowTitle() + QStringLiteral("\"");
       }
     }
-    EXPECT_TRUE(open.isEmpty()) << "windows left open: " << open.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(open.isEmpty()) << "windows left open: "
+                                << open.join(QStringLiteral(", ")).toStdString();
     MessageBoxSeam::Reset();
   }
 };
 
 // Runs action on the next modal window that comes up (a dialog's modal run or
-// a message box), from inside its modal loop, once it is the active window. If none comes within the time
-// limit the test fails and whatever modal window is up is cancelled, so that
-// a broken test ends instead of hanging.
+// a message box), from inside its modal loop, once it is the active window. If none comes within
+// the time limit the test fails and whatever modal window is up is cancelled, so that a broken test
+// ends instead of hanging.
 inline void OnNextModal(std::function<void(QWidget&)> action, int timeoutMs = 5000) {
   QWidget* before = QApplication::activeModalWidget();
   auto* poll = new QTimer;
   auto elapsed = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, before, elapsed, timeoutMs, action = std::move(action)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != before && modal->isVisible()) {
-      poll->stop();
-      poll->deleteLater();
-      // Keys go to the active window only, as they would for a user.
-      EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << "the modal window never became active";
-      action(*modal);
-      return;
-    }
-    *elapsed += poll->interval();
-    if (*elapsed >= timeoutMs) {
-      poll->stop();
-      poll->deleteLater();
-      ADD_FAILURE() << "no modal window came up";
-      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-    }
-  });
+  QObject::connect(
+      poll, &QTimer::timeout, poll, [poll, before, elapsed, timeoutMs, action = std::move(action)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != before && modal->isVisible()) {
+          poll->stop();
+          poll->deleteLater();
+          // Keys go to the active window only, as they would for a user.
+          EXPECT_TRUE(QTest::qWaitForWindowActive(modal)) << "the modal window never became active";
+          action(*modal);
+          return;
+        }
+        *elapsed += poll->interval();
+        if (*elapsed >= timeoutMs) {
+          poll->stop();
+          poll->deleteLater();
+          ADD_FAILURE() << "no modal window came up";
+          if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        }
+      });
   poll->start(5);
 }
 
