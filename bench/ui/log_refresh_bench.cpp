@@ -1,0 +1,111 @@
+// What a log refresh costs in the real main window, by how many boards the log
+// already holds: the refresh after one new reply (decode, three log lines and
+// RefreshLog), with and without the repaint that follows, and for comparison
+// the whole-text replace of the control that each refresh once was.
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/support/fake_endpoint.h"
+#include "tests/ui_app/app_test_support.h"
+#include "ui/app/app_icon.h"
+#include "ui/app/locator_dlg.h"
+#include "ui/framework/win_app.h"
+#include "ui/resources.h"
+
+namespace pelinor {
+namespace {
+
+constexpr int kNoTicks = 1 << 30;  // the benchmark drives the exchange itself
+constexpr int kIterations = 200;   // the log grows by 2 % at most at 10,000 boards
+
+ReceivedDatagram Reply(int n) {
+  const auto last = static_cast<std::uint8_t>(n);
+  auto record = testing::BoardWith(last, "Stand-in board " + std::to_string(n),
+                                   0xC6120000u + static_cast<std::uint32_t>(n));
+  record.bytes[record_offset::kMac + 4] = static_cast<std::uint8_t>(n >> 8);
+  return testing::Incoming(testing::IdentityReplyOf(record),
+                           "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
+}
+
+// A shown main window whose log holds `boards` boards, and replies queued for
+// the timed iterations.
+class LoggedWindow {
+ public:
+  // The log is filled before the window exists, so that setting up costs no
+  // refreshes; the window's first load pass then shows it whole.
+  explicit LoggedWindow(int boards) {
+    app_.m_pMainWnd = &window_;
+    window_.Exchange().Search();
+    for (int i = 0; i < boards; ++i) {
+      state_.incoming.push_back(Reply(i));
+      window_.Exchange().TakeDatagram();
+    }
+    window_.Create();
+    for (int i = 0; i < kIterations; ++i) state_.incoming.push_back(Reply(boards + i));
+    QApplication::processEvents();
+  }
+  ~LoggedWindow() { window_.DestroyWindow(); }
+
+  CLocatorDlg& Window() { return window_; }
+
+ private:
+  CWinApp app_;
+  testing::FakeEndpoint::State state_;
+  testing::FakeSystem system_;
+  CLocatorDlg window_{LocatorParts{std::make_unique<testing::FakeEndpoint>(state_), &system_, kNoTicks}};
+};
+
+void BM_RefreshAfterOneReply(benchmark::State& state) {
+  LoggedWindow logged(static_cast<int>(state.range(0)));
+  for (auto _ : state) logged.Window().Exchange().TakeDatagram();
+  state.counters["log_bytes"] = static_cast<double>(logged.Window().Exchange().LogText().size());
+}
+
+void BM_RefreshAfterOneReplyAndPaint(benchmark::State& state) {
+  LoggedWindow logged(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    logged.Window().Exchange().TakeDatagram();
+    logged.Window().Window()->repaint();
+    QApplication::processEvents();
+  }
+}
+
+// The control filled with the whole log again, as a refresh without the
+// appending of new lines does it.
+void BM_WholeTextReplace(benchmark::State& state) {
+  LoggedWindow logged(static_cast<int>(state.range(0)));
+  auto* edit = logged.Window().GetDlgItemAs<QPlainTextEdit>(main_window_ids::kLog);
+  const std::string& log = logged.Window().Exchange().LogText();
+  for (auto _ : state) {
+    edit->setPlainText(QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size())));
+    edit->verticalScrollBar()->setValue(0);
+  }
+}
+
+BENCHMARK(BM_RefreshAfterOneReply)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshAfterOneReplyAndPaint)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeTextReplace)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pelinor
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  pelinor::RegisterAppResources();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
