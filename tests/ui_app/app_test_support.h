@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,8 +34,8 @@ inline BoardRecord BoardWith(std::uint8_t last, const std::string& description,
 }
 
 inline std::vector<std::uint8_t> IdentityReplyOf(const BoardRecord& record) {
-  std::vector<std::uint8_t> bytes{type_byte::kIdentify};
-  bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+  std::vector<std::uint8_t> bytes(kIdentityReplySize, type_byte::kIdentify);
+  std::copy(record.bytes.begin(), record.bytes.end(), bytes.begin() + 1);
   return bytes;
 }
 

@@ -1,18 +1,67 @@
 #include "ui/app/log_view.h"
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QString>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace pelinor {
 
-void LogView::Attach(QPlainTextEdit* edit) { edit_ = edit; }
+namespace {
+
+QString Latin1(const char* bytes, std::size_t length) {
+  return QString::fromLatin1(bytes, static_cast<qsizetype>(length));
+}
+
+}  // namespace
+
+void LogView::Attach(QPlainTextEdit* edit) {
+  edit_ = edit;
+  shownValid_ = false;
+}
 
 void LogView::Show(const std::string& logText) {
   if (edit_ == nullptr) return;
-  edit_->setPlainText(QString::fromLatin1(logText.data(), static_cast<qsizetype>(logText.size())));
+  lastAppended_ = StillHoldsShownPrefixOf(logText);
+  if (lastAppended_) {
+    AppendTail(logText);
+  } else {
+    ReplaceAll(logText);
+  }
   ShowFromStart();
+  RememberShown(logText);
+}
+
+// True when the control holds exactly the text of the last Show and the log
+// still begins with it.
+bool LogView::StillHoldsShownPrefixOf(const std::string& logText) const {
+  if (!shownValid_ || logText.size() < shownLength_) return false;
+  const QTextDocument* document = edit_->document();
+  // Every edit of the document, typing included, moves its revision on.
+  if (document->revision() != shownRevision_ || document->characterCount() != shownCharacters_) {
+    return false;
+  }
+  if (logText.compare(shownLength_ - shownEnd_.size(), shownEnd_.size(), shownEnd_) != 0) return false;
+  // A "\r\n" split between the two parts is one line end to the control.
+  return !(shownLength_ > 0 && shownLength_ < logText.size() && logText[shownLength_ - 1] == '\r' &&
+           logText[shownLength_] == '\n');
+}
+
+void LogView::ReplaceAll(const std::string& logText) {
+  edit_->setPlainText(Latin1(logText.data(), logText.size()));
+}
+
+void LogView::AppendTail(const std::string& logText) {
+  if (logText.size() == shownLength_) return;
+  QTextDocument* document = edit_->document();
+  QTextCursor end(document);
+  end.movePosition(QTextCursor::End);
+  end.insertText(Latin1(logText.data() + shownLength_, logText.size() - shownLength_));
+  // As after a whole replace, the refresh itself leaves nothing to undo (and
+  // the undo stack does not grow with the log).
+  document->clearUndoRedoStacks();
 }
 
 void LogView::ShowFromStart() {
@@ -23,9 +72,19 @@ void LogView::ShowFromStart() {
   edit_->horizontalScrollBar()->setValue(0);
 }
 
+void LogView::RememberShown(const std::string& logText) {
+  const QTextDocument* document = edit_->document();
+  shownValid_ = true;
+  shownLength_ = logText.size();
+  const std::size_t kept = std::min(kCheckedEnd, logText.size());
+  shownEnd_.assign(logText, logText.size() - kept, kept);
+  shownRevision_ = document->revision();
+  shownCharacters_ = document->characterCount();
+}
+
 std::string LogView::Text() const {
-  // The control keeps lines as blocks; the log ends each one with "\r\n".
   if (edit_ == nullptr) return {};
+  // The control keeps lines as blocks; the log ends each one with "\r\n".
   const QString text = edit_->toPlainText();
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(text.size()) + static_cast<std::size_t>(edit_->blockCount()));

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <cstddef>
 #include <string>
 
 namespace pelinor {
@@ -10,6 +11,13 @@ namespace pelinor {
 // Puts the exchange's log text into the log control and reads it back.
 // The log holds single-byte (Latin-1) text with "\r\n" line ends; the control
 // shows it as plain text, from its first line, with the caret at the start.
+//
+// Between searches the log only grows at its end, so a refresh puts in only
+// the new tail when the control still holds exactly what the last refresh
+// left there; anything else (text typed into the control, a log that was
+// emptied or changed) gets the whole text put in again. Either way the
+// control ends up holding the whole log, so a refresh costs the same at any
+// length without showing anything different.
 class LogView {
  public:
   // The control of the window that exists now; a new window brings a new one.
@@ -23,10 +31,27 @@ class LogView {
   // empty without a control.
   std::string Text() const;
 
+  // How the last Show went, for tests and measurements.
+  bool LastShowAppended() const { return lastAppended_; }
+
  private:
+  bool StillHoldsShownPrefixOf(const std::string& logText) const;
+  void ReplaceAll(const std::string& logText);
+  void AppendTail(const std::string& logText);
   void ShowFromStart();
+  void RememberShown(const std::string& logText);
+
+  // The end of what was shown, kept to recognise a log that changed behind
+  // an unchanged length.
+  static constexpr std::size_t kCheckedEnd = 64;
 
   QPointer<QPlainTextEdit> edit_;
+  bool shownValid_ = false;
+  std::size_t shownLength_ = 0;
+  std::string shownEnd_;
+  int shownRevision_ = 0;
+  int shownCharacters_ = 0;
+  bool lastAppended_ = false;
 };
 
 }  // namespace pelinor
