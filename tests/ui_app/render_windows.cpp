@@ -1,7 +1,7 @@
 // Renders the main window, with a few boards logged, and the About box to PNG
 // files, so that anyone can look at them without a display.
 //
-//   ui_app_render DIR   writes DIR/main_window.png and DIR/about_box.png
+//   ui_app_render DIR   writes DIR/main-window-102.png and DIR/about-100.png
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   script
       .Then([&] { return window.Exchange().BoardTable().size() == 3; },
             [&] {
-              ok = Save(window.Window(), dir + QStringLiteral("/main_window.png")) && ok;
+              ok = Save(window.Window(), dir + QStringLiteral("/main-window-102.png")) && ok;
               window.OnSysCommand(kAboutCommand);
             })
       .Then([&] {
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
             },
             [&] {
               QWidget* about = testing::ModalAbove(window.Window());
-              ok = Save(about, dir + QStringLiteral("/about_box.png")) && ok;
+              ok = Save(about, dir + QStringLiteral("/about-100.png")) && ok;
               about->close();
               QTimer::singleShot(0, [&] { window.Window()->close(); });
             });
