@@ -1,27 +1,14 @@
 # Shared by the pelinor-cli end-to-end scripts (POSIX sh, sourced).
 #
 # Each script is run by ctest as: sh SCRIPT PELINOR_CLI PELINOR_BOARD RUN_ISOLATED
-# It re-runs itself inside a private network namespace. When the namespace
-# cannot be made the test is skipped (exit 77), or fails when CI=true.
+# It re-runs itself inside a private network namespace (tests/netns/run-test).
 
 CLI=$1
 BOARD=$2
 ISOLATE=$3
 
 if [ "${PELINOR_E2E_INSIDE:-}" != "1" ]; then
-  set +e
-  PELINOR_E2E_INSIDE=1 "$ISOLATE" sh "$0" "$@"
-  status=$?
-  if [ "$status" -eq 125 ]; then
-    if [ "${CI:-}" = "true" ]; then
-      echo "FAILED: the private network namespace could not be made (reason above);" \
-        "CI must be able to run this end-to-end test" >&2
-      exit 1
-    fi
-    echo "SKIPPED: the private network namespace could not be made (reason above)" >&2
-    exit 77
-  fi
-  exit "$status"
+  PELINOR_E2E_INSIDE=1 exec "$(dirname "$ISOLATE")/run-test" sh "$0" "$@"
 fi
 
 set -eu
