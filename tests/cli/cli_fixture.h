@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/datagram.h"
+#include "tests/support/board_reply.h"
 #include "tests/support/fake_endpoint.h"
 #include "tools/pelinor-cli/cli_app.h"
 
@@ -34,32 +35,13 @@ class FakeClock final : public cli::TickClock {
   }
 };
 
-// An IdentityReply as a board sends it.
-struct Board {
-  MacAddress mac{0x00, 0x90, 0xe2, 0x1a, 0x2b, 0x3d};
-  std::array<std::uint8_t, 4> ip{198, 18, 0, 20};
-  std::array<std::uint8_t, 4> mask{255, 255, 255, 0};
-  std::array<std::uint8_t, 4> gateway{198, 18, 0, 1};
-  std::uint8_t octet6 = 0x42;
-  std::string description = "Lab bench";
-
-  BoardRecord Record() const {
-    BoardRecord record;
-    record.WriteMac(record_offset::kMac, mac);
-    record.bytes[record_offset::kOctet6] = octet6;
-    record.SetIpAddress(FromDottedOctets(ip));
-    record.SetNetMask(FromDottedOctets(mask));
-    record.SetGateway(FromDottedOctets(gateway));
-    std::copy(description.begin(), description.end(),
-              record.bytes.begin() + record_offset::kDescription);
-    return record;
+// The CLI tests' board: a reply from the benchmarking range.
+struct Board : BoardReply {
+  Board() {
+    ip = {198, 18, 0, 20};
+    gateway = {198, 18, 0, 1};
   }
-  std::vector<std::uint8_t> Reply() const {
-    const BoardRecord record = Record();
-    std::vector<std::uint8_t> bytes{type_byte::kIdentify};
-    bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
-    return bytes;
-  }
+  std::vector<std::uint8_t> Reply() const { return Bytes(); }
 };
 
 inline std::vector<std::uint8_t> MacReply(std::uint8_t type, const MacAddress& mac) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "protocol/board_record.h"
+#include "protocol/datagram.h"
+
+namespace pelinor::testing {
+
+// An IdentityReply as a board sends it, with fields a test may change.
+struct BoardReply {
+  MacAddress mac{0x00, 0x90, 0xe2, 0x1a, 0x2b, 0x3d};
+  std::array<std::uint8_t, 4> ip{192, 168, 1, 20};
+  std::array<std::uint8_t, 4> mask{255, 255, 255, 0};
+  std::array<std::uint8_t, 4> gateway{192, 168, 1, 1};
+  std::uint8_t octet6 = 0x42;
+  std::string description = "Lab bench";
+
+  BoardRecord Record() const {
+    BoardRecord record;
+    record.WriteMac(record_offset::kMac, mac);
+    record.bytes[record_offset::kOctet6] = octet6;
+    record.SetIpAddress(FromDottedOctets(ip));
+    record.SetNetMask(FromDottedOctets(mask));
+    record.SetGateway(FromDottedOctets(gateway));
+    std::copy(description.begin(), description.end(),
+              record.bytes.begin() + record_offset::kDescription);
+    return record;
+  }
+  std::vector<std::uint8_t> Bytes() const {
+    const BoardRecord record = Record();
+    std::vector<std::uint8_t> bytes{type_byte::kIdentify};
+    bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+    return bytes;
+  }
+};
+
+}  // namespace pelinor::testing
