@@ -55,8 +55,11 @@ class CountingEndpoint final : public DatagramEndpoint {
     if (received) {
       ++taken;
       emptyInARow = 0;
-    } else {
+    } else if (real_->LastError() == SocketError::WouldBlock) {
       ++emptyInARow;
+    } else {
+      ++refused;  // longer than the window reads: dropped whole
+      emptyInARow = 0;
     }
     return received;
   }
@@ -64,7 +67,8 @@ class CountingEndpoint final : public DatagramEndpoint {
   int ReceiveBufferSize() const override { return real_->ReceiveBufferSize(); }
 
   long taken = 0;
-  int emptyInARow = 0;
+  long refused = 0;
+  int emptyInARow = 0;  // receives that found nothing waiting
 
  private:
   std::unique_ptr<DatagramEndpoint> real_;
@@ -173,7 +177,8 @@ int main(int argc, char** argv) {
         const BoardRecord& last = window.Exchange().BoardTable().back();
         markerOk = log.ends_with(kMarker) && last.Description() == "Flood marker" &&
                    last.SenderAddress() == "127.0.0.9" && edit->toPlainText() == shown;
-        std::printf("datagrams taken by the window: %ld\n", endpoint.taken);
+        std::printf("datagrams taken by the window: %ld, and %ld over 1,500 bytes dropped whole\n",
+                    endpoint.taken, endpoint.refused);
         std::printf("board table: %zu records; log: %zu bytes\n", window.Exchange().BoardTable().size(),
                     log.size());
         std::printf("clicks answered: %d, waited %lld ms at most, %lld ms on average\n", clicks,
