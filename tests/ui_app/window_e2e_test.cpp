@@ -1,5 +1,5 @@
 // The real window with the real UDP endpoint against stand-in boards. Runs
-// only inside a private network namespace (run-window-e2e.sh sets it up).
+// only inside a private network namespace, as ctest runs it (ui_app_window_e2e).
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -7,6 +7,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/ui_app/app_test_support.h"
 #include "ui/app/locator_dlg.h"
@@ -30,9 +34,25 @@ bool TopIs(const CLocatorDlg& window, int templateId) {
          top->Window() != nullptr && top->Window()->isVisible();
 }
 
+// The network interfaces this process sees; in the private namespace only lo.
+std::vector<std::string> NetworkInterfaces() {
+  std::ifstream devices("/proc/self/net/dev");
+  std::vector<std::string> names;
+  std::string line;
+  for (int header = 0; header < 2 && std::getline(devices, line); ++header) {
+  }
+  while (std::getline(devices, line)) {
+    const auto colon = line.find(':');
+    const auto start = line.find_first_not_of(' ');
+    if (colon != std::string::npos && start < colon) names.push_back(line.substr(start, colon - start));
+  }
+  return names;
+}
+
 TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
-  ASSERT_EQ(qgetenv("PELINOR_E2E_NETNS"), QByteArray("1"))
-      << "run through run-window-e2e.sh: it needs a private network namespace";
+  // The window broadcasts: never on a real network.
+  ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
+      << "run through ctest (ui_app_window_e2e): it needs a private network namespace";
   CWinApp app;
   CLocatorDlg window;  // the real endpoint and the real clock
   app.m_pMainWnd = &window;
