@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -34,6 +37,63 @@ QStringList ListTexts(const CSelectBoardDlg& dlg) {
 }
 
 using SelectBoardDlgTest = ui_test::UiTest;
+
+// The four controls in tab order, where the template puts them. The drop
+// list's template height includes the list dropped down, so only its closed
+// box is on the window.
+TEST_F(SelectBoardDlgTest, BuildsTheFourControlsWhereTheTemplatePutsThem) {
+  struct ControlRow {
+    int id;
+    const char* kind;
+    const char* text;
+    int x, y, width, height;
+    bool tabStop;
+  };
+  const ControlRow rows[] = {
+      {IDOK, "QPushButton", "OK", 188, 5, 50, 14, true},
+      {IDCANCEL, "QPushButton", "Cancel", 188, 25, 50, 14, true},
+      {IDC_STATIC, "QLabel", "Select Varkel-26", 5, 5, 145, 20, false},
+      {select_board_ids::kBoardList, "QComboBox", "", 5, 30, 175, 45, true},
+  };
+  CSelectBoardDlg dlg;
+  OnNextModal([&](QWidget& window) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Select an VARKEL-26"));
+    EXPECT_EQ(window.size(), MapDialogRect(0, 0, 253, 71, dlg.BaseUnits()).size());
+    EXPECT_EQ(dlg.ControlAt(std::size(rows)), nullptr);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      const ControlRow& row = rows[i];
+      SCOPED_TRACE(::testing::Message() << "control " << i << " (" << row.id << ")");
+      QWidget* control = dlg.ControlAt(i);
+      ASSERT_NE(control, nullptr);
+      if (row.id != IDC_STATIC) {
+        EXPECT_EQ(dlg.GetDlgItem(row.id), control);
+      }
+      EXPECT_TRUE(control->inherits(row.kind)) << control->metaObject()->className();
+      QString shown;
+      if (auto* button = qobject_cast<QAbstractButton*>(control)) shown = button->text();
+      if (auto* label = qobject_cast<QLabel*>(control)) shown = label->text();
+      EXPECT_EQ(shown, QString::fromUtf8(row.text));
+      const QRect rect = MapDialogRect(row.x, row.y, row.width, row.height, dlg.BaseUnits());
+      EXPECT_EQ(control->pos(), rect.topLeft());
+      EXPECT_EQ(control->width(), rect.width());
+      if (row.id != select_board_ids::kBoardList) {
+        EXPECT_EQ(control->height(), rect.height());
+      }
+      EXPECT_TRUE(control->isVisible());
+      EXPECT_TRUE(control->isEnabled());
+      EXPECT_EQ(control->focusPolicy() == Qt::StrongFocus, row.tabStop);
+    }
+    auto* ok = dlg.GetDlgItemAs<QPushButton>(IDOK);
+    EXPECT_TRUE(ok->isDefault());
+    auto* label = qobject_cast<QLabel*>(dlg.ControlAt(2));
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    auto* list = dlg.GetDlgItemAs<QComboBox>(select_board_ids::kBoardList);
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_LT(list->height(), MapDialogRect(0, 0, 0, 45, dlg.BaseUnits()).height());
+    dlg.DispatchClick(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
 
 TEST_F(SelectBoardDlgTest, TwoEntriesOpenWithTheLastCurrentAndEnterTakesIt) {
   CSelectBoardDlg dlg;
