@@ -373,7 +373,62 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
                  IDCANCEL},
         CloseWay{"CloseBox", [](CLocatorDlg& w) { w.Window()->close(); }, IDCANCEL},
-        CloseWay{"WindowMenuClose", [](CLocatorDlg& w) { w.OnSysCommand(kScClose); }, IDCANCEL}),
+        CloseWay{"WindowMenuClose", [](CLocatorDlg& w) { w.OnSysCommand(kScClose); }, IDCANCEL},
+        CloseWay{"AltEFromTheLog",
+                 [](CLocatorDlg& w) {
+                   QWidget* log = w.GetDlgItem(ids::kLog);
+                   log->setFocus();
+                   QTest::keyClick(log, Qt::Key_E, Qt::AltModifier);
+                 },
+                 IDOK}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Alt with a button's underlined letter presses it, even from the log, which
+// takes plain letters as typing.
+struct Mnemonic {
+  const char* name;
+  Qt::Key key;
+  // True once the button's command has run.
+  std::function<bool(const FakeEndpoint::State&)> ran;
+  friend void PrintTo(const Mnemonic& row, std::ostream* out) { *out << row.name; }
+};
+
+class MnemonicTest : public LocatorDlgTest, public ::testing::WithParamInterface<Mnemonic> {};
+
+TEST_P(MnemonicTest, AltWithTheUnderlinedLetterPressesTheButton) {
+  auto window = MakeWindow();
+  MessageBoxSeam::SetNextAnswer(IDOK);
+  QPlainTextEdit* log = nullptr;
+  Script script;
+  script
+      .Then([&] { return window->Exchange().AutoSearchDone(); },
+            [&] {
+              log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+              log->setFocus();
+              QTest::keyClick(log, GetParam().key, Qt::AltModifier);
+            })
+      .Then([&] { return GetParam().ran(state); },
+            [&] {
+              EXPECT_EQ(log->toPlainText(), Shown(LogOf(*window))) << "the letter was not typed";
+              window->Window()->close();
+            });
+  Run(*window, script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MnemonicTest,
+    ::testing::Values(
+        Mnemonic{"Search", Qt::Key_S, [](const FakeEndpoint::State& s) { return s.sent.size() == 2; }},
+        Mnemonic{"Configure", Qt::Key_C,
+                 [](const FakeEndpoint::State&) {
+                   return !MessageBoxSeam::Shown().empty() &&
+                          MessageBoxSeam::Shown().front().text.startsWith(QStringLiteral("No boards found."));
+                 }},
+        Mnemonic{"Help", Qt::Key_H,
+                 [](const FakeEndpoint::State&) {
+                   return !MessageBoxSeam::Shown().empty() &&
+                          MessageBoxSeam::Shown().front().text == LoadString(kHelpString);
+                 }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The About item: the window menu ends with a separator and the item; Alt+Space
