@@ -19,7 +19,15 @@ case "$#:${1:-}" in
   0:) ;;
   1:--demo) demo=1 ;;
   1:-h | 1:--help) usage; exit 0 ;;
-  *) usage >&2; exit 2 ;;
+  *)
+    if [ "$#" -gt 1 ]; then
+      echo "run.sh: takes at most one argument, got $#" >&2
+    else
+      echo "run.sh: unknown argument: $1" >&2
+    fi
+    usage >&2
+    exit 2
+    ;;
 esac
 
 # A window needs a display; say so before building anything.
@@ -28,23 +36,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 
-"$root/scripts/install-deps.sh"
-build="$root/build"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-
-if [ "$demo" -eq 0 ]; then
-  cmake --build "$build" --target pelinor
-  exec "$build/bin/pelinor"
-fi
-
-cmake --build "$build" --target pelinor pelinor-board
-
 # The window keeps its display inside the namespace only through a socket in
 # the file system: an X server's abstract socket and a TCP display belong to
 # the network namespace that is left behind.
-if [ -z "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
+if [ "$demo" -eq 1 ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
   case "$DISPLAY" in
     :* | unix:*)
       number=${DISPLAY#*:}
@@ -62,6 +57,19 @@ if [ -z "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
       ;;
   esac
 fi
+
+"$root/scripts/install-deps.sh"
+build="$root/build"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+
+if [ "$demo" -eq 0 ]; then
+  cmake --build "$build" --target pelinor
+  exec "$build/bin/pelinor"
+fi
+
+cmake --build "$build" --target pelinor pelinor-board
 
 echo "Demo: three stand-in boards and the window in a private network namespace." >&2
 echo "      The boards' traffic is shown below; close the window to end the demo." >&2
