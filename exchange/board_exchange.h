@@ -36,7 +36,10 @@ class BoardExchange {
   void Configure();
 
   // The two steps of a tick, for front ends that drain the socket faster.
-  // TakeDatagram gives false when no datagram was waiting.
+  // TakeDatagram gives false when it handled no datagram: none was waiting,
+  // the receive failed, or the waiting one was over the size limit and was
+  // lost. Only the endpoint's LastError() tells "none waiting" (WouldBlock)
+  // from the other two.
   bool TakeDatagram();
   void StepCountdown();
 
