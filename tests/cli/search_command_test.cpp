@@ -81,6 +81,36 @@ TEST_F(SearchCommandTest, RepliesAfterSearchCompleteKeepTheSearchGoing) {
   EXPECT_EQ(clock.sleeps, 51);
 }
 
+TEST_F(SearchCommandTest, ADroppedDatagramIsNotAnEmptyQueue) {
+  AddBoards(1);
+  // On the tick after "Search Complete" an over-long datagram (dropped whole)
+  // waits in front of a late reply; with --fast the same on the first tick.
+  const std::vector<std::uint8_t> overLong(kMaxDatagramSize + 1, 0);
+  for (const bool fast : {false, true}) {
+    out.str("");
+    clock.now = {};
+    clock.sleeps = 0;
+    const int lateTick = fast ? 0 : 50;
+    clock.onSleep = [&] {
+      if (clock.sleeps != lateTick) return;
+      endpoint.incoming.push_back(Incoming(overLong));
+      endpoint.incoming.push_back(Incoming(boards[0].Reply(), "127.0.0.9"));
+    };
+    if (fast) {
+      endpoint.incoming.push_back(Incoming(overLong));
+      endpoint.incoming.push_back(Incoming(boards[0].Reply(), "127.0.0.9"));
+    }
+    std::vector<std::string> args{"search"};
+    if (fast) args.push_back("--fast");
+    EXPECT_EQ(Run(args), cli::kExitSuccess);
+    const std::string log = out.str();
+    ASSERT_NE(log.find("Response from 127.0.0.9"), std::string::npos) << "fast=" << fast;
+    if (fast) {
+      EXPECT_LT(log.find("Response from 127.0.0.9"), log.find("Search Complete"));
+    }
+  }
+}
+
 TEST_F(SearchCommandTest, NoAnswerSaysWhereTheRequestWentAndStillSucceeds) {
   EXPECT_EQ(Run({"search"}), cli::kExitSuccess);
   EXPECT_NE(err.str().find("no board answered the search sent to 255.255.255.255, UDP port 9999"),

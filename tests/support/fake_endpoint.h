@@ -82,7 +82,8 @@ class FakeEndpoint final : public DatagramEndpoint {
       ReceivedDatagram next = std::move(state_.incoming.front());
       state_.incoming.pop_front();
       if (next.bytes.size() <= maxSize) return next;
-      return std::nullopt;  // an over-long datagram is consumed and lost, as on a real socket
+      lastError_ = SocketError::Other;  // consumed and lost, as on a real socket
+      return std::nullopt;
     }
     lastError_ = SocketError::WouldBlock;
     return std::nullopt;

@@ -7,6 +7,9 @@ namespace pelinor::cli {
 
 namespace {
 
+// Losses in a row after which a fast tick stops draining until the next tick.
+constexpr int kLossesPerTick = 64;
+
 bool NamesOneOf(const DecodedDatagram& datagram, const std::vector<MacAddress>& macs) {
   return std::find(macs.begin(), macs.end(), datagram.mac) != macs.end();
 }
@@ -16,6 +19,19 @@ bool NamesOneOf(const DecodedDatagram& datagram, const std::vector<MacAddress>& 
 ExchangeDriver::ExchangeDriver(BoardExchange& exchange, CliEndpoint& endpoint, TickClock& clock,
                                bool fast)
     : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast) {}
+
+ExchangeDriver::Take ExchangeDriver::TakeOne() {
+  if (exchange_.TakeDatagram()) return Take::Datagram;
+  return endpoint_.LastError() == SocketError::WouldBlock ? Take::NothingWaiting : Take::Lost;
+}
+
+void ExchangeDriver::TakeRest() {
+  for (int losses = 0; losses < kLossesPerTick;) {
+    const Take take = TakeOne();
+    if (take == Take::NothingWaiting) return;
+    losses = take == Take::Lost ? losses + 1 : 0;
+  }
+}
 
 void ExchangeDriver::Flush(LogSink& log) {
   const std::string& text = exchange_.LogText();
@@ -36,13 +52,10 @@ void ExchangeDriver::RunSearch(LogSink& log) {
   bool complete = false;
   for (long tick = 0;; ++tick) {
     if (tick > 0) clock_.SleepUntil(start + tick * kTickInterval);
-    bool tookAny = TakeOne();
-    if (fast_ && tookAny) {
-      while (TakeOne()) {
-      }
-    }
+    const bool waiting = TakeOne() != Take::NothingWaiting;
+    if (fast_ && waiting) TakeRest();
     Flush(log);
-    if (complete && !tookAny) break;
+    if (complete && !waiting) break;
     const bool counting = exchange_.SearchCountdown() != 0;
     exchange_.StepCountdown();
     Flush(log);
@@ -64,21 +77,27 @@ BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
     const auto moment = start + tick * kTickInterval;
     if (moment - start > wait) break;
     clock_.SleepUntil(moment);
-    for (bool more = true; more;) {
-      if (!TakeOne()) break;
-      const auto& taken = endpoint_.LastReceived();
-      const bool answer =
-          taken && NamesOneOf(*taken, macs) &&
-          (taken->kind == DatagramKind::ConfigureAck || taken->kind == DatagramKind::BadMacReply);
-      if (answer) {
-        Flush(answerLog);
-        answerLog.Finish();
-        otherLog.Finish();
-        return taken->kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
-                                                         : BoardAnswer::BadMacReply;
+    for (int losses = 0; losses < kLossesPerTick;) {
+      const Take take = TakeOne();
+      if (take == Take::NothingWaiting) break;
+      if (take == Take::Lost) {
+        ++losses;
+      } else {
+        losses = 0;
+        const auto& taken = endpoint_.LastReceived();
+        const bool answer = taken && NamesOneOf(*taken, macs) &&
+                            (taken->kind == DatagramKind::ConfigureAck ||
+                             taken->kind == DatagramKind::BadMacReply);
+        if (answer) {
+          Flush(answerLog);
+          answerLog.Finish();
+          otherLog.Finish();
+          return taken->kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
+                                                           : BoardAnswer::BadMacReply;
+        }
+        Flush(otherLog);
       }
-      Flush(otherLog);
-      more = fast_;
+      if (!fast_) break;
     }
     exchange_.StepCountdown();
     Flush(otherLog);

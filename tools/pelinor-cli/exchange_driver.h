@@ -41,8 +41,13 @@ class ExchangeDriver {
                             LogSink& answerLog, LogSink& otherLog);
 
  private:
-  // Takes one datagram per call; false when none was waiting.
-  bool TakeOne() { return exchange_.TakeDatagram(); }
+  // What one receive found: a datagram the exchange acted on, an empty
+  // queue, or a datagram that was waiting but lost (over-long, or an error).
+  enum class Take { Datagram, NothingWaiting, Lost };
+  Take TakeOne();
+  // With fast, the rest of what is waiting; a run of losses ends it, so that
+  // an error that keeps coming back cannot hold the tick for ever.
+  void TakeRest();
   void Flush(LogSink& log);
 
   BoardExchange& exchange_;
