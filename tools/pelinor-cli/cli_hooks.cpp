@@ -5,7 +5,7 @@ namespace pelinor::cli {
 void CliHooks::ShowMessage(const std::string& text) {
   std::string line = text;
   for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) {
-    line.replace(at, 2, ". ");
+    line.replace(at, 2, "\npelinor-cli: ");
   }
   messages_ << "pelinor-cli: " << line << "\n";
 }

@@ -35,7 +35,7 @@ struct ControlTemplate {
   bool visible = true;
   bool disabled = false;
   bool tabStop = false;
-  bool group = false;          // starts a group (radio groups, arrow-key groups)
+  bool group = false;          // starts a group (a radio group runs to the next one)
   bool defaultButton = false;  // the button that Enter presses
 
   // Edit styles.
