@@ -26,6 +26,6 @@ std::vector<std::string> ListInterfaceNames();
 
 // Where a broadcast meant for this interface's network goes: the address the
 // system reports, else the interface address with all host bits set.
-std::uint32_t DirectedBroadcast(const Ipv4Interface& interface);
+std::uint32_t DirectedBroadcast(const Ipv4Interface& link);
 
 }  // namespace pelinor

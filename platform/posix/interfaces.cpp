@@ -22,17 +22,17 @@ std::vector<Ipv4Interface> ListIpv4Interfaces() {
   if (getifaddrs(&list) != 0) return found;
   for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
     if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-    Ipv4Interface interface;
-    interface.name = entry->ifa_name;
-    interface.address = HostOrder(entry->ifa_addr);
-    interface.netMask = HostOrder(entry->ifa_netmask);
-    interface.up = (entry->ifa_flags & IFF_UP) != 0;
-    interface.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
-    interface.broadcastCapable = (entry->ifa_flags & IFF_BROADCAST) != 0;
+    Ipv4Interface link;
+    link.name = entry->ifa_name;
+    link.address = HostOrder(entry->ifa_addr);
+    link.netMask = HostOrder(entry->ifa_netmask);
+    link.up = (entry->ifa_flags & IFF_UP) != 0;
+    link.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+    link.broadcastCapable = (entry->ifa_flags & IFF_BROADCAST) != 0;
     // ifa_broadaddr shares its slot with the point-to-point peer address, so
     // it means a broadcast address only when the flag says so.
-    if (interface.broadcastCapable) interface.broadcast = HostOrder(entry->ifa_broadaddr);
-    found.push_back(std::move(interface));
+    if (link.broadcastCapable) link.broadcast = HostOrder(entry->ifa_broadaddr);
+    found.push_back(std::move(link));
   }
   freeifaddrs(list);
   return found;
@@ -49,9 +49,9 @@ std::vector<std::string> ListInterfaceNames() {
   return names;
 }
 
-std::uint32_t DirectedBroadcast(const Ipv4Interface& interface) {
-  if (interface.broadcast != 0) return interface.broadcast;
-  return interface.address | ~interface.netMask;
+std::uint32_t DirectedBroadcast(const Ipv4Interface& link) {
+  if (link.broadcast != 0) return link.broadcast;
+  return link.address | ~link.netMask;
 }
 
 }  // namespace pelinor
