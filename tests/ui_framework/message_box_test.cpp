@@ -109,7 +109,10 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
       title = box->windowTitle();
       QTest::keyClick(box, Qt::Key_Return);
     });
-    AfxMessageBox(QStringLiteral("Help"), MB_ICONQUESTION);
+    // A long text of several lines: the box lays itself out anew when shown.
+    AfxMessageBox(QString(QStringLiteral("This utility is used to configure the boards; the board to be configured must be on the local network, as said.\r\n"))
+                      .repeated(8),
+                  MB_ICONQUESTION);
     ownerEnabledAfterBox = dialog.Window()->isEnabled();
     dialog.DispatchClick(IDCANCEL);
   });

@@ -1,7 +1,9 @@
 #include "ui/framework/window_placement.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,7 +19,9 @@ void SetWindowOwner(QWidget& window, QWidget* owner) {
   }
 }
 
-void CentreWindow(QWidget& window, QWidget* owner) {
+namespace {
+
+void PlaceCentred(QWidget& window, QWidget* owner) {
   QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
   QScreen* screen =
       ownerWindow != nullptr ? ownerWindow->screen() : QGuiApplication::primaryScreen();
@@ -34,6 +38,22 @@ void CentreWindow(QWidget& window, QWidget* owner) {
     topLeft.setY(qMax(area.top(), qMin(topLeft.y(), area.bottom() + 1 - frame.height())));
   }
   window.move(topLeft);
+}
+
+}  // namespace
+
+void CentreWindow(QWidget& window, QWidget* owner) {
+  PlaceCentred(window, owner);
+  if (window.isVisible()) return;
+  // A window about to be shown may still change its size when it is shown
+  // (a message box lays itself out then): centre it again as soon as the
+  // event loop runs, which is after the show.
+  QPointer<QWidget> shown = &window;
+  QPointer<QWidget> over = owner;
+  const bool hasOwner = owner != nullptr;
+  QTimer::singleShot(0, &window, [shown, over, hasOwner] {
+    if (shown && shown->isVisible() && (over || !hasOwner)) PlaceCentred(*shown, over);
+  });
 }
 
 bool DisableOwner(QWidget* owner) {
