@@ -4,7 +4,7 @@
 #include <string>
 
 #include "exchange/board_exchange.h"
-#include "tests/support/board_reply.h"
+#include "bench/typical_reply.h"
 #include "tests/support/fake_endpoint.h"
 
 namespace pelinor {
@@ -12,15 +12,6 @@ namespace {
 
 using testing::FakeEndpoint;
 using testing::FakeSystem;
-
-// A typical reply: a manual board with a short text.
-std::vector<std::uint8_t> IdentityReply() {
-  testing::BoardReply board;
-  board.mac = {0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f};
-  board.ip = {198, 18, 0, 10};
-  board.description = "VARKEL-26 rev C, bench rack 3";
-  return board.Bytes();
-}
 
 // What a front end does on RefreshLog: nothing (the command line), or take
 // the whole text as the window's log control does.
@@ -50,7 +41,7 @@ class Hooks final : public ExchangeHooks {
 // argument is therefore the largest number of boards logged while measuring.
 void RunTicks(benchmark::State& state, bool copyLog) {
   const auto replies = static_cast<std::size_t>(state.range(0));
-  const auto reply = IdentityReply();
+  const auto reply = TypicalIdentityReply();
   FakeEndpoint::State endpointState;
   FakeSystem system;
   Hooks hooks(copyLog);
