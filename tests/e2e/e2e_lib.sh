@@ -15,7 +15,15 @@ set -eu
 WORK=$(mktemp -d)
 STARTED=""
 
+REPORTED=""
+
 cleanup() {
+  status=$?
+  # set -e ends a script at any failing command; say so, or the test fails
+  # without a word.
+  if [ "$status" -ne 0 ] && [ -z "$REPORTED" ]; then
+    echo "FAIL: $(basename "$0") stopped at a failing command (status $status)" >&2
+  fi
   for pid in $STARTED; do kill "$pid" 2>/dev/null || true; done
   for pid in $STARTED; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$WORK"
@@ -23,6 +31,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
+  REPORTED=1
   echo "FAIL: $*" >&2
   exit 1
 }
