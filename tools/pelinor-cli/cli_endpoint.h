@@ -31,6 +31,9 @@ class CliEndpoint final : public DatagramEndpoint {
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
   void Close() override { inner_->Close(); }
   int ReceiveBufferSize() const override { return inner_->ReceiveBufferSize(); }
+  int ReadyDescriptor() const override { return inner_->ReadyDescriptor(); }
+  void Drain() override;
+  DatagramLosses Losses() const override { return inner_->Losses(); }
 
   // The datagram the last successful ReceiveFrom gave, decoded.
   const std::optional<DecodedDatagram>& LastReceived() const { return lastReceived_; }
@@ -39,6 +42,8 @@ class CliEndpoint final : public DatagramEndpoint {
 
  private:
   void StartDatagram(std::span<const std::uint8_t> bytes, std::uint32_t address);
+  // With --verbose, a line whenever more datagrams were lost since the last one.
+  void ReportNewLosses();
 
   std::unique_ptr<DatagramEndpoint> inner_;
   std::vector<BroadcastTarget> targets_;
@@ -50,6 +55,7 @@ class CliEndpoint final : public DatagramEndpoint {
   std::vector<std::uint8_t> pendingBytes_;
   std::vector<std::uint32_t> pendingAddresses_;
   bool anySent_ = false;
+  std::uint64_t lossesReported_ = 0;
 };
 
 }  // namespace pelinor::cli
