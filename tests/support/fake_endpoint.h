@@ -39,6 +39,8 @@ class FakeEndpoint final : public DatagramEndpoint {
     int receiveCalls = 0;
     // Runs on every send attempt (after it is recorded), e.g. to note the time.
     std::function<void()> onSend;
+    // What the endpoint reports as lost; the test sets it.
+    DatagramLosses losses;
   };
 
   explicit FakeEndpoint(State& state) : state_(state) {}
@@ -89,6 +91,7 @@ class FakeEndpoint final : public DatagramEndpoint {
     return std::nullopt;
   }
   void Close() override { state_.closed = true; }
+  DatagramLosses Losses() const override { return state_.losses; }
 
  private:
   State& state_;

@@ -54,9 +54,13 @@ CLocatorDlg::CLocatorDlg(LocatorParts parts)
 
 CLocatorDlg::~CLocatorDlg() = default;
 
-const MessageMap* CLocatorDlg::GetMessageMap() const { return LocatorMessageMap(); }
+const MessageMap* CLocatorDlg::GetMessageMap() const {
+  return LocatorMessageMap();
+}
 
-WindowMenu* CLocatorDlg::SystemMenu() const { return windowMenu_; }
+WindowMenu* CLocatorDlg::SystemMenu() const {
+  return windowMenu_;
+}
 
 void CLocatorDlg::DoDataExchange(CDataExchange& dx) {
   CDialog::DoDataExchange(dx);
@@ -97,7 +101,10 @@ void CLocatorDlg::AddAboutItem() {
 }
 
 void CLocatorDlg::OnTimer(int timerId) {
-  if (timerId == kTickTimerId) boardExchange.Tick();
+  if (timerId == kTickTimerId) {
+    boardExchange.Tick();
+    intake_.Follow(boardExchange.Endpoint());
+  }
   CDialog::OnTimer(timerId);
 }
 
@@ -109,11 +116,17 @@ bool CLocatorDlg::OnWindowEvent(QEvent& event) {
   return CDialog::OnWindowEvent(event);
 }
 
-void CLocatorDlg::OnSearch() { boardExchange.Search(); }
+void CLocatorDlg::OnSearch() {
+  boardExchange.Search();
+}
 
-void CLocatorDlg::OnConfigure() { boardExchange.Configure(); }
+void CLocatorDlg::OnConfigure() {
+  boardExchange.Configure();
+}
 
-void CLocatorDlg::OnHelpButton() { AfxMessageBox(LoadString(kHelpString), MB_ICONQUESTION); }
+void CLocatorDlg::OnHelpButton() {
+  AfxMessageBox(LoadString(kHelpString), MB_ICONQUESTION);
+}
 
 void CLocatorDlg::OnSysCommand(unsigned id) {
   if ((id & kSysCommandMask) == kAboutCommand) {
@@ -125,7 +138,9 @@ void CLocatorDlg::OnSysCommand(unsigned id) {
   if ((id & kSysCommandMask) == kScClose && Window() != nullptr) Window()->close();
 }
 
-void CLocatorDlg::RefreshLog() { UpdateData(false); }
+void CLocatorDlg::RefreshLog() {
+  UpdateData(false);
+}
 
 void CLocatorDlg::ShowMessage(const std::string& text) {
   AfxMessageBox(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), MB_OK, 0);

@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QPointer>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "exchange/exchange_hooks.h"
 #include "platform/datagram_endpoint.h"
 #include "platform/system_services.h"
+#include "ui/app/endpoint_intake.h"
 #include "ui/app/log_view.h"
 #include "ui/framework/dialog.h"
 
@@ -71,6 +71,7 @@ class CLocatorDlg : public CDialog, private ExchangeHooks {
   std::unique_ptr<SystemServices> ownSystem_;  // set when the parts named none
   int tickIntervalMs_;
   BoardExchange boardExchange;
+  EndpointIntake intake_;  // after the exchange: stops watching before its endpoint closes
   QIcon mainIcon;
   LogView logView_;
   QPointer<WindowMenu> windowMenu_;
