@@ -54,9 +54,7 @@ std::unique_ptr<DatagramEndpoint> MakeUdpEndpoint(const UdpEndpointOptions& opti
 PosixEndpoint::PosixEndpoint(const UdpEndpointOptions& options)
     : options_(options), queue_(options.queue) {}
 
-PosixEndpoint::~PosixEndpoint() {
-  Close();
-}
+PosixEndpoint::~PosixEndpoint() { Close(); }
 
 bool PosixEndpoint::Create() {
   if (fd_ >= 0) return true;

@@ -75,9 +75,7 @@ int LocalPort(PosixEndpoint& endpoint) {
 }
 
 // Loopback delivers at once, but give the receiving side a moment anyway.
-void LetArrive() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
+void LetArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 long RmemMax() {
   std::ifstream file("/proc/sys/net/core/rmem_max");

@@ -54,13 +54,9 @@ CLocatorDlg::CLocatorDlg(LocatorParts parts)
 
 CLocatorDlg::~CLocatorDlg() = default;
 
-const MessageMap* CLocatorDlg::GetMessageMap() const {
-  return LocatorMessageMap();
-}
+const MessageMap* CLocatorDlg::GetMessageMap() const { return LocatorMessageMap(); }
 
-WindowMenu* CLocatorDlg::SystemMenu() const {
-  return windowMenu_;
-}
+WindowMenu* CLocatorDlg::SystemMenu() const { return windowMenu_; }
 
 void CLocatorDlg::DoDataExchange(CDataExchange& dx) {
   CDialog::DoDataExchange(dx);
@@ -116,17 +112,11 @@ bool CLocatorDlg::OnWindowEvent(QEvent& event) {
   return CDialog::OnWindowEvent(event);
 }
 
-void CLocatorDlg::OnSearch() {
-  boardExchange.Search();
-}
+void CLocatorDlg::OnSearch() { boardExchange.Search(); }
 
-void CLocatorDlg::OnConfigure() {
-  boardExchange.Configure();
-}
+void CLocatorDlg::OnConfigure() { boardExchange.Configure(); }
 
-void CLocatorDlg::OnHelpButton() {
-  AfxMessageBox(LoadString(kHelpString), MB_ICONQUESTION);
-}
+void CLocatorDlg::OnHelpButton() { AfxMessageBox(LoadString(kHelpString), MB_ICONQUESTION); }
 
 void CLocatorDlg::OnSysCommand(unsigned id) {
   if ((id & kSysCommandMask) == kAboutCommand) {
@@ -138,9 +128,7 @@ void CLocatorDlg::OnSysCommand(unsigned id) {
   if ((id & kSysCommandMask) == kScClose && Window() != nullptr) Window()->close();
 }
 
-void CLocatorDlg::RefreshLog() {
-  UpdateData(false);
-}
+void CLocatorDlg::RefreshLog() { UpdateData(false); }
 
 void CLocatorDlg::ShowMessage(const std::string& text) {
   AfxMessageBox(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), MB_OK, 0);

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPointer>
+
 #include <memory>
 #include <string>
 #include <vector>
