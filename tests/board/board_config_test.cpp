@@ -58,6 +58,7 @@ TEST(BoardConfigTest, BadFilesGiveAClearError) {
       {"", "f: not valid JSON: "},
       {"[{\"mac\": \"02:00:00:00:00:01\"}", "f: not valid JSON: "},
       {"{\"mac\": \"02:00:00:00:00:01\"}", "f: must hold a JSON array of boards"},
+      {R"([{"mac": "02:00:00:00:00:01", "octet6": 7e777}])", "f: not valid JSON: "},
       {"[]", "f: the array holds no board"},
       {"[7]", "f: board 1: must be an object"},
       // mac

@@ -145,7 +145,7 @@ std::vector<BoardSettings> ReadBoards(std::string_view text, const std::string& 
         [&check](int depth, json::parse_event_t event, json& parsed) {
           return check(depth, event, parsed);
         });
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {  // a number out of range is no parse_error
     throw ConfigError{file + ": not valid JSON: " + error.what()};
   }
   if (!document.is_array()) throw ConfigError{file + ": must hold a JSON array of boards"};
