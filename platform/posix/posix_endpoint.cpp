@@ -200,7 +200,12 @@ std::optional<ReceivedDatagram> PosixEndpoint::ReceiveFrom(std::size_t maxSize) 
     lastError_ = SocketError::Other;
     return std::nullopt;
   }
-  if (queue_.Empty()) Drain();
+  // While a caller works through a long queue the system's buffer fills
+  // behind it: every batch's worth of datagrams taken, the socket is read again.
+  if (queue_.Empty() || ++takenSinceDrain_ >= kBatch) {
+    Drain();
+    takenSinceDrain_ = 0;
+  }
   auto entry = queue_.Pop();
   if (!entry) {
     lastError_ = receiveFailed_ ? SocketError::Other : SocketError::WouldBlock;

@@ -25,7 +25,8 @@ class PosixEndpoint final : public DatagramEndpoint {
   int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
              std::uint32_t address = kLimitedBroadcast) override;
   SocketError LastError() const override { return lastError_; }
-  // Serves the queue first; with the queue empty, drains the socket once.
+  // Serves the queue first; drains the socket when the queue is empty and
+  // after every batch's worth of datagrams taken.
   // The queue keeps datagrams of up to kMaxDatagramSize bytes; a longer one
   // is given as lost whatever maxSize asks.
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
@@ -60,6 +61,7 @@ class PosixEndpoint final : public DatagramEndpoint {
   std::unique_ptr<Batch> batch_;
   bool receiveFailed_ = false;         // a drain met an error other than "empty"
   std::uint32_t systemDropsSeen_ = 0;  // the latest count the system attached
+  unsigned takenSinceDrain_ = 0;
 };
 
 }  // namespace pelinor
