@@ -68,4 +68,27 @@ done
 wait "$cli" || fail "the flooded search failed"
 grep -q "Search Complete" "$WORK/flood.out" || fail "no Search Complete under the flood"
 [ "$(count 'Response from 127.0.0.2' "$WORK/flood.out")" -eq 1 ] || fail "the board was not listed"
+
+# Junk during configure's wait, about 2,000 datagrams a second (a rate the
+# receive buffer holds between two ticks), with the board answering a second
+# after the request: the answer is found behind the junk in front of it.
+stop_board "$BOARD_PID"
+start_board "$WORK/slow.log" --boards 1 --loopback-senders --delay 1000
+"$CLI" configure --mac 02:00:00:00:00:01 --ip 198.18.0.60 >"$WORK/conf.out" 2>"$WORK/conf.err" &
+cli=$!
+STARTED="$STARTED $cli"
+tries=0
+until grep -q "^Search Complete" "$WORK/conf.err"; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 200 ] || fail "configure's search did not complete"
+  sleep 0.05
+done
+port=$(sed -n 's/^Using address 0\.0\.0\.0, port \([0-9]*\) .*/\1/p' "$WORK/conf.err")
+bash -c 'end=$((SECONDS + 6)); while [ $SECONDS -lt $end ]; do
+  for i in 1 2 3 4 5 6 7 8 9 10; do printf junk >/dev/udp/127.0.0.1/'"$port"'; done
+  sleep 0.005; done' 2>/dev/null &
+STARTED="$STARTED $!"
+wait "$cli" || fail "configure under a stream of junk: $(cat "$WORK/conf.err")"
+grep -q "^Board at MAC addr: 02:00:00:00:00:01 reconfigured$" "$WORK/conf.out" ||
+  fail "no acknowledgement: $(cat "$WORK/conf.out")"
 echo "PASS: $(basename "$0")"
