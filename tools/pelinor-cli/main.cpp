@@ -1,6 +1,8 @@
+#include <unistd.h>
+
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,21 +11,28 @@
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
 #include "tools/pelinor-cli/cli_app.h"
+#include "tools/pelinor-cli/fd_output.h"
 
 namespace {
+
+std::optional<pelinor::cli::TerminalEncoding> TerminalOf(int fd) {
+  if (isatty(fd) == 0) return std::nullopt;
+  return pelinor::cli::EnvironmentTerminalEncoding();
+}
 
 // PELINOR_RECEIVE_BUFFER=BYTES makes the socket ask for that buffer the way
 // an unprivileged process does (capped at net.core.rmem_max), so that a
 // privileged run can show what a stock system loses.
-bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options) {
+bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err) {
   const char* text = std::getenv("PELINOR_RECEIVE_BUFFER");
   if (text == nullptr) return true;
   const std::string_view value(text);
   int bytes = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), bytes);
   if (value.empty() || error != std::errc{} || end != value.data() + value.size() || bytes <= 0) {
-    std::cerr << "pelinor-cli: PELINOR_RECEIVE_BUFFER=\"" << value
-              << "\": must be a number of bytes above 0\n";
+    err << "pelinor-cli: PELINOR_RECEIVE_BUFFER=\"" << value
+        << "\": must be a number of bytes above 0\n";
+    err.flush();
     return false;
   }
   options.receiveBuffer = bytes;
@@ -34,8 +43,13 @@ bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe is then a failed write that the command ends on, with the
+  // status a shell would report for SIGPIPE, instead of a death mid-line.
+  std::signal(SIGPIPE, SIG_IGN);
+  pelinor::cli::FdOutputStream out(STDOUT_FILENO);
+  pelinor::cli::FdOutputStream err(STDERR_FILENO);
   pelinor::UdpEndpointOptions options;
-  if (!ReadEndpointOptions(options)) return pelinor::cli::kExitUsage;
+  if (!ReadEndpointOptions(options, err)) return pelinor::cli::kExitUsage;
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
@@ -43,7 +57,9 @@ int main(int argc, char** argv) {
                                    pelinor::cli::ReadInterfaceInventory,
                                    system,
                                    clock,
-                                   std::cout,
-                                   std::cerr};
+                                   out,
+                                   err,
+                                   TerminalOf(STDOUT_FILENO),
+                                   TerminalOf(STDERR_FILENO)};
   return pelinor::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }
