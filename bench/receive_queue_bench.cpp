@@ -11,7 +11,9 @@
 namespace pelinor {
 namespace {
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
 
 // Fills a queue with datagrams of range(0) bytes until it refuses one; the
 // counters give what it then holds and the heap it takes.
@@ -33,7 +35,10 @@ void BM_FullQueue(benchmark::State& state) {
   state.counters["heap_MiB"] = static_cast<double>(heap) / (1 << 20);
   state.counters["heap_per_datagram"] = static_cast<double>(heap) / static_cast<double>(held);
 }
-BENCHMARK(BM_FullQueue)->Arg(kIdentityReplySize)->Arg(kMaxDatagramSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullQueue)
+    ->Arg(kIdentityReplySize)
+    ->Arg(kMaxDatagramSize)
+    ->Unit(benchmark::kMillisecond);
 
 // One reply into a queue that holds a burst, and one out.
 void BM_PushPop(benchmark::State& state) {

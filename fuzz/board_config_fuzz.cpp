@@ -3,7 +3,6 @@
 // every rule, whose identity replies carry exactly what was read, and which,
 // written back as a file from those replies alone, read the same again.
 #include <nlohmann/json.hpp>
-
 #include <set>
 #include <string>
 #include <string_view>

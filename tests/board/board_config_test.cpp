@@ -1,6 +1,9 @@
 #include "tools/pelinor-board/board_config.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,10 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <pthread.h>
-#include <signal.h>
-#include <sys/stat.h>
 
 namespace pelinor {
 namespace {

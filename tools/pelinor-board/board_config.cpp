@@ -114,9 +114,9 @@ class DuplicateKeyCheck {
 
   bool operator()(int depth, json::parse_event_t event, const json& parsed) {
     constexpr int kBoardDepth = 1;  // the elements of the top-level array
-    if (depth == kBoardDepth && (event == json::parse_event_t::object_start ||
-                                 event == json::parse_event_t::array_start ||
-                                 event == json::parse_event_t::value)) {
+    if (depth == kBoardDepth &&
+        (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start ||
+         event == json::parse_event_t::value)) {
       ++board_;
       keys_.clear();
     }
@@ -140,11 +140,10 @@ std::vector<BoardSettings> ReadBoards(std::string_view text, const std::string& 
   json document;
   try {
     DuplicateKeyCheck check(file);
-    document = json::parse(
-        text.begin(), text.end(),
-        [&check](int depth, json::parse_event_t event, json& parsed) {
-          return check(depth, event, parsed);
-        });
+    document = json::parse(text.begin(), text.end(),
+                           [&check](int depth, json::parse_event_t event, json& parsed) {
+                             return check(depth, event, parsed);
+                           });
   } catch (const json::exception& error) {  // a number out of range is no parse_error
     throw ConfigError{file + ": not valid JSON: " + error.what()};
   }
