@@ -25,8 +25,7 @@ class DialogWindow;
 // window) as owner: it opens centred over it and keeps it disabled while it
 // runs: the owner takes no input but keeps its look, and its focused control
 // gets the focus back afterwards. Without an owner it opens centred on the
-// screen. Timers of other
-// windows keep firing inside the modal run.
+// screen. Timers of other windows keep firing inside the modal run.
 class CDialog {
  public:
   explicit CDialog(const DialogTemplate* dialogTemplate, QWidget* owner = nullptr);
