@@ -51,5 +51,13 @@ for sub in $subcommands; do
     /^$/ { next }
     /^[^ ]/ && on { exit }'
 done
-# A closing paragraph on the exit status becomes a section of its own.
-printf '%s\n' "$footer" | sed 's/^Exit status: */\n*Exit status*\n/'
+# help2man runs the lines of a paragraph together, so each example ends one;
+# a closing paragraph on the exit status becomes a section of its own.
+printf '%s\n' "$footer" | awk '
+  function depth(line) { match(line, /^ */); return RLENGTH }
+  NR > 1 { print previous; if (examples && previous ~ /^  / && depth($0) <= 2) print "" }
+  /^Examples:$/ { examples = 1 }
+  /^[^ ]/ && !/^Examples:$/ { examples = 0 }
+  { previous = $0 }
+  END { if (NR > 0) print previous }' |
+  sed 's/^Exit status: */\n*Exit status*\n/'
