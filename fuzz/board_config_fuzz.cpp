@@ -53,7 +53,7 @@ std::string Utf8FromLatin1(const std::string& bytes) {
 }
 
 // What board i says about itself in its identity reply.
-BoardSettings FromReply(const BoardReply& reply) {
+BoardSettings FromReply(const OutgoingReply& reply) {
   PELINOR_FUZZ_CHECK(reply.kind == ReplyKind::IdentityReply);
   const DecodedDatagram decoded = DecodeDatagram(reply.bytes, "127.0.0.2");
   PELINOR_FUZZ_CHECK(decoded.kind == DatagramKind::IdentityReply);

@@ -47,7 +47,7 @@ std::vector<BoardRecord> Snapshot(const BoardSim& sim) {
 void CheckIdentify(const BoardSim& sim, const RequestOutcome& outcome) {
   PELINOR_FUZZ_CHECK(outcome.replies.size() == sim.BoardCount());
   for (std::size_t i = 0; i < outcome.replies.size(); ++i) {
-    const BoardReply& reply = outcome.replies[i];
+    const OutgoingReply& reply = outcome.replies[i];
     PELINOR_FUZZ_CHECK(reply.kind == ReplyKind::IdentityReply && reply.board == i);
     PELINOR_FUZZ_CHECK(reply.bytes.size() == kIdentityReplySize);
     PELINOR_FUZZ_CHECK(reply.bytes[0] == type_byte::kIdentify);
@@ -84,7 +84,7 @@ void CheckConfigure(std::span<const std::uint8_t> datagram, const std::vector<Bo
       continue;
     }
     PELINOR_FUZZ_CHECK(next < outcome.replies.size());
-    const BoardReply& reply = outcome.replies[next++];
+    const OutgoingReply& reply = outcome.replies[next++];
     PELINOR_FUZZ_CHECK(reply.board == i && reply.bytes.size() == kMacReplySize);
     if (!Unicast(newMac)) {
       PELINOR_FUZZ_CHECK(reply.kind == ReplyKind::BadMacReply);
@@ -114,7 +114,7 @@ void Converse(BoardSim& sim, std::span<const std::uint8_t> datagram) {
     PELINOR_FUZZ_CHECK(outcome.kind == RequestKind::ConfigureRequest);
     CheckConfigure(datagram, before, sim, outcome);
   } else {
-    PELINOR_FUZZ_CHECK(outcome.kind == RequestKind::Ignored);
+    PELINOR_FUZZ_CHECK(outcome.kind == RequestKind::Other);
     PELINOR_FUZZ_CHECK(outcome.replies.empty() && !outcome.notes.empty());
     PELINOR_FUZZ_CHECK(Snapshot(sim) == before);
   }

@@ -2,7 +2,6 @@
 // at the edges of their lengths. Run it when the formats change, then commit
 // what it wrote:  fuzz_make_corpus fuzz/corpus
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,29 +16,33 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 BoardRecord SampleRecord(std::uint32_t ip, const char* description) {
+  constexpr MacAddress kMac = {0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f};
   BoardRecord record;
-  record.WriteMac(record_offset::kMac, {0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f});
-  record.bytes[record_offset::kOctet6] = 0x5a;
+  record.SetMac(kMac);
+  record.SetOctet6(0x5a);
   record.SetIpAddress(ip);
   record.SetNetMask(FromDottedOctets({255, 255, 255, 0}));
   record.SetGateway(FromDottedOctets({198, 18, 0, 1}));
-  record.WriteMac(record_offset::kNewMac, {0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f});
-  std::memcpy(record.bytes.data() + record_offset::kDescription, description,
-              std::min(std::strlen(description), kTextFieldSize));
+  record.SetNewMac(kMac);
+  record.SetDescription(description);
   return record;
 }
 
-Bytes IdentityReply(std::uint8_t type, const BoardRecord& record, std::size_t length) {
-  Bytes datagram{type};
-  datagram.insert(datagram.end(), record.bytes.begin(), record.bytes.end());
-  datagram.resize(length, 0xee);
+// The seeds sit at the edges of the forms: a well-formed reply whose type
+// byte and length are then bent as the seed needs.
+Bytes Bent(Bytes datagram, std::uint8_t type, std::size_t length, std::uint8_t fill) {
+  datagram[0] = type;
+  datagram.resize(length, fill);
   return datagram;
 }
 
+Bytes IdentityReply(std::uint8_t type, const BoardRecord& record, std::size_t length) {
+  return Bent(EncodeIdentityReply(record), type, length, 0xee);
+}
+
 Bytes MacReply(std::uint8_t type, std::size_t length) {
-  Bytes datagram{type, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f};
-  datagram.resize(length);
-  return datagram;
+  const MacAddress mac = {0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f};
+  return Bent(EncodeMacReply(DatagramKind::ConfigureAck, mac), type, length, 0);
 }
 
 void Write(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {

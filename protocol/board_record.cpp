@@ -16,7 +16,16 @@ std::string TextFrom(const std::array<std::uint8_t, kRecordSize>& bytes, std::si
 
 }  // namespace
 
-std::string BoardRecord::Description() const { return TextFrom(bytes, record_offset::kDescription); }
+std::string BoardRecord::Description() const {
+  return TextFrom(bytes, record_offset::kDescription);
+}
+
+void BoardRecord::SetDescription(std::string_view text) {
+  text = text.substr(0, kTextFieldSize);
+  auto field = bytes.begin() + static_cast<std::ptrdiff_t>(record_offset::kDescription);
+  auto rest = std::copy(text.begin(), text.end(), field);
+  std::fill(rest, field + static_cast<std::ptrdiff_t>(kTextFieldSize), std::uint8_t{0});
+}
 
 std::string BoardRecord::SenderAddress() const {
   return TextFrom(bytes, record_offset::kSenderAddress);
@@ -56,8 +65,8 @@ void BoardRecord::WriteMac(std::size_t offset, const MacAddress& mac) {
 
 std::string MacText(const MacAddress& mac) {
   char text[18];
-  std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
-                mac[3], mac[4], mac[5]);
+  std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3],
+                mac[4], mac[5]);
   return text;
 }
 

@@ -37,10 +37,12 @@ struct BoardRecord {
   std::array<std::uint8_t, kRecordSize> bytes{};
 
   MacAddress Mac() const { return ReadMac(record_offset::kMac); }
+  void SetMac(const MacAddress& mac) { WriteMac(record_offset::kMac, mac); }
   MacAddress NewMac() const { return ReadMac(record_offset::kNewMac); }
   void SetNewMac(const MacAddress& mac) { WriteMac(record_offset::kNewMac, mac); }
 
   std::uint8_t Octet6() const { return bytes[record_offset::kOctet6]; }
+  void SetOctet6(std::uint8_t value) { bytes[record_offset::kOctet6] = value; }
 
   // IPv4 fields as their 32-bit value (first dotted octet most significant).
   std::uint32_t IpAddress() const { return ReadIpv4(record_offset::kIpAddress); }
@@ -57,6 +59,10 @@ struct BoardRecord {
   // The board's text up to its first zero byte. A text that fills its whole
   // field runs on into the sender address, whose terminator ends it.
   std::string Description() const;
+  // Fills the description field with text, cut to the field, and zeros after
+  // it. A text of the field's full size has no terminator of its own, as a
+  // board may send it; keeping room for one is the caller's choice.
+  void SetDescription(std::string_view text);
   std::string SenderAddress() const;
   // Writes the sender's dotted text and its terminator at the sender field;
   // the rest of the field keeps what the board sent.

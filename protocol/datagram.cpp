@@ -1,6 +1,7 @@
 #include "protocol/datagram.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace pelinor {
 
@@ -60,6 +61,56 @@ std::array<std::uint8_t, kConfigureRequestSize> EncodeConfigureRequest(const Boa
   request[0] = type_byte::kConfigure;
   std::copy_n(record.bytes.begin(), kConfigurablePrefixSize, request.begin() + 1);
   return request;
+}
+
+std::vector<std::uint8_t> EncodeIdentityReply(const BoardRecord& record) {
+  std::vector<std::uint8_t> reply;
+  reply.reserve(kIdentityReplySize);
+  reply.push_back(type_byte::kIdentify);
+  reply.insert(reply.end(), record.bytes.begin(), record.bytes.end());
+  return reply;
+}
+
+std::vector<std::uint8_t> EncodeMacReply(DatagramKind kind, const MacAddress& mac,
+                                         bool macChanged) {
+  std::uint8_t type = 0;
+  switch (kind) {
+    case DatagramKind::ConfigureAck:
+      type =
+          macChanged ? (type_byte::kConfigure | type_byte::kMacChangedBit) : type_byte::kConfigure;
+      break;
+    case DatagramKind::BadMacReply:
+      type = type_byte::kBadMac;
+      break;
+    default:
+      throw std::invalid_argument("only a ConfigureAck or a BadMacReply carries a MAC alone");
+  }
+  std::vector<std::uint8_t> reply{type};
+  reply.insert(reply.end(), mac.begin(), mac.end());
+  return reply;
+}
+
+bool IsIdentifyRequest(std::span<const std::uint8_t> datagram) {
+  constexpr std::size_t kMinSize = 1 + kIdentifyPrefix.size() + 1;
+  constexpr std::size_t kMaxSize = 1 + kIdentifyPrefix.size() + kHostNameSpace;
+  if (datagram.size() < kMinSize || datagram.size() > kMaxSize) return false;
+  if ((datagram[0] & type_byte::kKindMask) != type_byte::kIdentify || datagram.back() != 0) {
+    return false;
+  }
+  return std::equal(kIdentifyPrefix.begin(), kIdentifyPrefix.end(), datagram.begin() + 1);
+}
+
+DecodedRequest DecodeRequest(std::span<const std::uint8_t> datagram) {
+  DecodedRequest decoded;
+  if (IsIdentifyRequest(datagram)) {
+    decoded.kind = RequestKind::IdentifyRequest;
+    decoded.text = datagram.subspan(1, datagram.size() - 2);
+  } else if (datagram.size() == kConfigureRequestSize &&
+             (datagram[0] & type_byte::kKindMask) == type_byte::kConfigure) {
+    decoded.kind = RequestKind::ConfigureRequest;
+    CopyPadded(datagram, 1, decoded.record.bytes);
+  }
+  return decoded;
 }
 
 }  // namespace pelinor

@@ -49,4 +49,34 @@ std::vector<std::uint8_t> EncodeIdentifyRequest(std::string_view hostName);
 
 std::array<std::uint8_t, kConfigureRequestSize> EncodeConfigureRequest(const BoardRecord& record);
 
+// What a board sends: its whole record after the identify type byte (the
+// sender field goes as the record holds it).
+std::vector<std::uint8_t> EncodeIdentityReply(const BoardRecord& record);
+
+// A ConfigureAck (with the MAC-changed bit when macChanged) or a BadMacReply:
+// the type byte and a MAC. Any other kind has no such form: std::invalid_argument.
+std::vector<std::uint8_t> EncodeMacReply(DatagramKind kind, const MacAddress& mac,
+                                         bool macChanged = false);
+
+// The two requests a board answers, as the boards read them.
+enum class RequestKind { IdentifyRequest, ConfigureRequest, Other };
+
+struct DecodedRequest {
+  RequestKind kind = RequestKind::Other;
+  // IdentifyRequest: "Request ID from <host>" without its terminator; a view
+  // into the datagram that was decoded.
+  std::span<const std::uint8_t> text;
+  // ConfigureRequest: the configurable prefix of a record; the rest is zero.
+  BoardRecord record{};
+};
+
+// An identify request is told apart from the identity replies of other boards
+// (same type bits, also seen on the board port) by its form: type bits 0,
+// "Request ID from " right after the type byte, 18 to 97 bytes, a zero byte last.
+bool IsIdentifyRequest(std::span<const std::uint8_t> datagram);
+
+// A configure request is exactly a type byte of kind 1 and the configurable
+// prefix. Never fails: anything else is Other.
+DecodedRequest DecodeRequest(std::span<const std::uint8_t> datagram);
+
 }  // namespace pelinor

@@ -73,13 +73,11 @@ int Flood(int port, long count, unsigned seed) {
 
 int Reply(int port, const std::string& text) {
   pelinor::BoardRecord record;
-  record.WriteMac(pelinor::record_offset::kMac, {0x02, 0xf1, 0x00, 0xd0, 0x00, 0x01});
+  record.SetMac({0x02, 0xf1, 0x00, 0xd0, 0x00, 0x01});
   record.SetIpAddress(0xC6120063u);  // 198.18.0.99
   record.SetNetMask(0xFFFFFF00u);
-  std::memcpy(record.bytes.data() + pelinor::record_offset::kDescription, text.data(),
-              std::min(text.size(), pelinor::kTextFieldSize - 1));
-  std::vector<std::uint8_t> bytes(pelinor::kIdentityReplySize, pelinor::type_byte::kIdentify);
-  std::copy(record.bytes.begin(), record.bytes.end(), bytes.begin() + 1);
+  record.SetDescription(std::string_view(text).substr(0, pelinor::kTextFieldSize - 1));
+  const std::vector<std::uint8_t> bytes = pelinor::EncodeIdentityReply(record);
   const int fd = OpenFrom("127.0.0.9");
   const bool sent = Send(fd, To(port), bytes);
   close(fd);

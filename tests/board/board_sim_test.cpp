@@ -46,7 +46,7 @@ TEST_F(BoardSimTest, IdentifyGetsOneExactReplyPerBoard) {
   EXPECT_EQ(outcome.kind, RequestKind::IdentifyRequest);
   ASSERT_EQ(outcome.replies.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    const BoardReply& reply = outcome.replies[i];
+    const OutgoingReply& reply = outcome.replies[i];
     EXPECT_EQ(reply.kind, ReplyKind::IdentityReply);
     EXPECT_EQ(reply.board, i);
     ASSERT_EQ(reply.bytes.size(), kIdentityReplySize);
@@ -115,9 +115,9 @@ TEST(IdentifyFormTest, TellsRequestsFromOtherDatagrams) {
   Bytes otherType = Identify("host");
   otherType[0] = 0x02;
   const Bytes bare = Identify("");
-  Bytes reply(kIdentityReplySize, 0);
-  const std::string prefix(kIdentifyPrefix);
-  std::copy(prefix.begin(), prefix.end(), reply.begin() + 1);
+  BoardRecord spellsPrefix;
+  std::copy(kIdentifyPrefix.begin(), kIdentifyPrefix.end(), spellsPrefix.bytes.begin());
+  const Bytes reply = EncodeIdentityReply(spellsPrefix);
   const std::vector<Case> cases = {
       {"empty host name", Identify(""), true},
       {"79-character host name", longest, true},
@@ -228,7 +228,7 @@ TEST_F(BoardSimTest, RequestsThatNameNoBoardOrHaveTheWrongFormAreIgnored) {
   longRequest.push_back(0);
   const Bytes ack{0x81, 0x02, 0, 0, 0, 0, 0x01};
   const Bytes badMac{0x03, 0x02, 0, 0, 0, 0, 0x01};
-  Bytes otherReply(kIdentityReplySize, 0);
+  const Bytes otherReply = EncodeIdentityReply(BoardRecord{});
   const std::vector<std::pair<const char*, Bytes>> cases = {
       {"unknown MAC", unknown},         {"26 bytes", shortRequest},
       {"28 bytes", longRequest},        {"an acknowledgement", ack},

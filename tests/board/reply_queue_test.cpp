@@ -10,7 +10,7 @@ namespace {
 using std::chrono::milliseconds;
 
 PendingReply Pending(Clock::time_point due, std::size_t board) {
-  return {due, Peer{0x7F000001u, 40000}, BoardReply{ReplyKind::IdentityReply, board, {0}}};
+  return {due, Peer{0x7F000001u, 40000}, OutgoingReply{ReplyKind::IdentityReply, board, {0}}};
 }
 
 // A socket that is full for some calls and refuses one reply outright.

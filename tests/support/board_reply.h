@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,21 +21,15 @@ struct BoardReply {
 
   BoardRecord Record() const {
     BoardRecord record;
-    record.WriteMac(record_offset::kMac, mac);
-    record.bytes[record_offset::kOctet6] = octet6;
+    record.SetMac(mac);
+    record.SetOctet6(octet6);
     record.SetIpAddress(FromDottedOctets(ip));
     record.SetNetMask(FromDottedOctets(mask));
     record.SetGateway(FromDottedOctets(gateway));
-    std::copy(description.begin(), description.end(),
-              record.bytes.begin() + record_offset::kDescription);
+    record.SetDescription(description);
     return record;
   }
-  std::vector<std::uint8_t> Bytes() const {
-    const BoardRecord record = Record();
-    std::vector<std::uint8_t> bytes{type_byte::kIdentify};
-    bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
-    return bytes;
-  }
+  std::vector<std::uint8_t> Bytes() const { return EncodeIdentityReply(Record()); }
 };
 
 }  // namespace pelinor::testing

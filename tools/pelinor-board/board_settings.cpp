@@ -14,8 +14,8 @@ BoardSettings DefaultBoard(std::size_t index) {
   const auto block = static_cast<std::uint8_t>(index / kHostsPerBlock);
   const auto host = static_cast<std::uint8_t>(index % kHostsPerBlock + 1);
   BoardSettings board;
-  board.mac = {0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(n >> 8),
-               static_cast<std::uint8_t>(n)};
+  board.mac = {
+      0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
   board.description = "Stand-in board " + std::to_string(n);
   board.ipAddress = FromDottedOctets({198, 18, block, host});
   board.netMask = FromDottedOctets({255, 255, 255, 0});
@@ -39,15 +39,13 @@ bool IsUnicastMac(const MacAddress& mac) {
 
 BoardRecord RecordFromSettings(const BoardSettings& settings) {
   BoardRecord record;
-  record.WriteMac(record_offset::kMac, settings.mac);
-  record.bytes[record_offset::kOctet6] = settings.octet6;
+  record.SetMac(settings.mac);
+  record.SetOctet6(settings.octet6);
   record.SetIpAddress(settings.ipAddress);
   record.SetNetMask(settings.netMask);
   record.SetGateway(settings.gateway);
   record.SetNewMac(settings.mac);
-  const std::size_t length = std::min(settings.description.size(), kMaxDescriptionSize);
-  std::copy_n(settings.description.begin(), length,
-              record.bytes.begin() + static_cast<std::ptrdiff_t>(record_offset::kDescription));
+  record.SetDescription(std::string_view(settings.description).substr(0, kMaxDescriptionSize));
   return record;
 }
 

@@ -1,50 +1,31 @@
 #include "tools/pelinor-board/board_sim.h"
 
-#include <algorithm>
-
-#include "protocol/datagram.h"
-
 namespace pelinor {
 
 namespace {
 
-constexpr std::size_t kMinIdentifySize = 1 + kIdentifyPrefix.size() + 1;
-constexpr std::size_t kMaxIdentifySize = 1 + kIdentifyPrefix.size() + kHostNameSpace;
-
-std::uint8_t Kind(std::span<const std::uint8_t> datagram) {
-  return static_cast<std::uint8_t>(datagram[0] & type_byte::kKindMask);
-}
-
-std::vector<std::uint8_t> MacReply(std::uint8_t type, const MacAddress& mac) {
-  std::vector<std::uint8_t> bytes{type};
-  bytes.insert(bytes.end(), mac.begin(), mac.end());
-  return bytes;
-}
-
+// A datagram that is no request is read the way a program reads a reply: the
+// kind of its type byte tells what it was meant to be.
 std::string WhyIgnored(std::span<const std::uint8_t> datagram) {
   if (datagram.empty()) return "empty datagram ignored";
   const std::string size = std::to_string(datagram.size()) + " bytes";
-  switch (Kind(datagram)) {
-    case type_byte::kIdentify:
+  switch (DecodeDatagram(datagram, {}).kind) {
+    case DatagramKind::IdentityReply:
       if (datagram.size() == kIdentityReplySize) return "identity reply of another board ignored";
       return "type 0 datagram of " + size + " is no identify request; ignored";
-    case type_byte::kConfigure:
+    case DatagramKind::ConfigureAck:
       return "configure datagram of " + size + " ignored (a request has " +
              std::to_string(kConfigureRequestSize) + ")";
-    case type_byte::kBadMac:
+    case DatagramKind::BadMacReply:
       return "bad-MAC reply of another board ignored";
-    default:
-      return "datagram of unknown type " + std::to_string(Kind(datagram)) + " ignored";
+    case DatagramKind::Other:
+      break;
   }
+  const int kind = datagram[0] & type_byte::kKindMask;
+  return "datagram of unknown type " + std::to_string(kind) + " ignored";
 }
 
 }  // namespace
-
-bool IsIdentifyRequest(std::span<const std::uint8_t> datagram) {
-  if (datagram.size() < kMinIdentifySize || datagram.size() > kMaxIdentifySize) return false;
-  if (Kind(datagram) != type_byte::kIdentify || datagram.back() != 0) return false;
-  return std::equal(kIdentifyPrefix.begin(), kIdentifyPrefix.end(), datagram.begin() + 1);
-}
 
 BoardSim::BoardSim(const std::vector<BoardSettings>& boards, bool keepSettings)
     : keepSettings_(keepSettings) {
@@ -53,10 +34,9 @@ BoardSim::BoardSim(const std::vector<BoardSettings>& boards, bool keepSettings)
 }
 
 RequestOutcome BoardSim::HandleRequest(std::span<const std::uint8_t> datagram) {
-  if (IsIdentifyRequest(datagram)) return Identify();
-  if (datagram.size() == kConfigureRequestSize && Kind(datagram) == type_byte::kConfigure) {
-    return Configure(datagram);
-  }
+  const DecodedRequest request = DecodeRequest(datagram);
+  if (request.kind == RequestKind::IdentifyRequest) return Identify();
+  if (request.kind == RequestKind::ConfigureRequest) return Configure(request.record);
   RequestOutcome outcome;
   outcome.notes.push_back(WhyIgnored(datagram));
   return outcome;
@@ -67,23 +47,14 @@ RequestOutcome BoardSim::Identify() const {
   outcome.kind = RequestKind::IdentifyRequest;
   outcome.replies.reserve(records_.size());
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    BoardReply reply{ReplyKind::IdentityReply, i, {}};
-    reply.bytes.reserve(kIdentityReplySize);
-    reply.bytes.push_back(type_byte::kIdentify);
-    reply.bytes.insert(reply.bytes.end(), records_[i].bytes.begin(), records_[i].bytes.end());
-    outcome.replies.push_back(std::move(reply));
+    outcome.replies.push_back({ReplyKind::IdentityReply, i, EncodeIdentityReply(records_[i])});
   }
   return outcome;
 }
 
-RequestOutcome BoardSim::Configure(std::span<const std::uint8_t> datagram) {
+RequestOutcome BoardSim::Configure(const BoardRecord& request) {
   RequestOutcome outcome;
   outcome.kind = RequestKind::ConfigureRequest;
-  // The request carries the first bytes of a record; reading them as one keeps
-  // every offset in the protocol layer.
-  BoardRecord request;
-  std::copy(datagram.begin() + 1, datagram.end(), request.bytes.begin());
-
   // Two boards can share a MAC after one of them took the other's; on a real
   // network both would take the request, so both do here.
   const MacAddress target = request.Mac();
@@ -98,15 +69,15 @@ RequestOutcome BoardSim::Configure(std::span<const std::uint8_t> datagram) {
   return outcome;
 }
 
-BoardReply BoardSim::ConfigureBoard(std::size_t board, const BoardRecord& request,
-                                    std::vector<std::string>& notes) {
+OutgoingReply BoardSim::ConfigureBoard(std::size_t board, const BoardRecord& request,
+                                       std::vector<std::string>& notes) {
   BoardRecord& record = records_[board];
   const MacAddress oldMac = record.Mac();
   const MacAddress newMac = request.NewMac();
   const std::string name = "board " + MacText(oldMac);
   if (!IsUnicastMac(newMac)) {
     notes.push_back(name + " refuses new MAC " + MacText(newMac) + ": not a unicast address");
-    return {ReplyKind::BadMacReply, board, MacReply(type_byte::kBadMac, oldMac)};
+    return {ReplyKind::BadMacReply, board, EncodeMacReply(DatagramKind::BadMacReply, oldMac)};
   }
 
   const bool macChanged = newMac != oldMac;
@@ -122,16 +93,15 @@ BoardReply BoardSim::ConfigureBoard(std::size_t board, const BoardRecord& reques
       record.SetNetMask(request.NetMask());
       record.SetGateway(request.Gateway());
     }
-    record.WriteMac(record_offset::kMac, newMac);
+    record.SetMac(newMac);
     record.SetNewMac(newMac);
   }
   if (request.ResetFlag() != 0) notes.push_back(name + " resets");
 
-  std::uint8_t type = type_byte::kConfigure;
-  if (macChanged) type |= type_byte::kMacChangedBit;
   // The acknowledgement names the MAC the board claims from now on (with
   // keepSettings it claims it without taking it, which is the point).
-  return {ReplyKind::ConfigureAck, board, MacReply(type, newMac)};
+  return {ReplyKind::ConfigureAck, board,
+          EncodeMacReply(DatagramKind::ConfigureAck, newMac, macChanged)};
 }
 
 }  // namespace pelinor

@@ -7,29 +7,25 @@
 #include <vector>
 
 #include "protocol/board_record.h"
+#include "protocol/datagram.h"
 #include "tools/pelinor-board/board_settings.h"
 
 namespace pelinor {
 
-enum class RequestKind { IdentifyRequest, ConfigureRequest, Ignored };
 enum class ReplyKind { IdentityReply, ConfigureAck, BadMacReply };
 
-struct BoardReply {
+// One datagram a board sends back, and which board sends it.
+struct OutgoingReply {
   ReplyKind kind = ReplyKind::IdentityReply;
   std::size_t board = 0;  // which board answers: it picks the source address
   std::vector<std::uint8_t> bytes;
 };
 
 struct RequestOutcome {
-  RequestKind kind = RequestKind::Ignored;
-  std::vector<BoardReply> replies;  // in board order; all go back to the request's sender
-  std::vector<std::string> notes;   // for the log: why nothing happened, resets, ...
+  RequestKind kind = RequestKind::Other;
+  std::vector<OutgoingReply> replies;  // in board order; all go back to the request's sender
+  std::vector<std::string> notes;      // for the log: why nothing happened, resets, ...
 };
-
-// An identify request is told apart from the identity replies of other boards
-// (same type bits, also seen on the board port) by its form: type bits 0,
-// "Request ID from " right after the type byte, 18 to 97 bytes, a zero byte last.
-bool IsIdentifyRequest(std::span<const std::uint8_t> datagram);
 
 // N boards behind one port, without sockets: a request in, the replies out.
 // Every input is checked here, so any bytes at all may be fed to it.
@@ -46,9 +42,9 @@ class BoardSim {
 
  private:
   RequestOutcome Identify() const;
-  RequestOutcome Configure(std::span<const std::uint8_t> datagram);
-  BoardReply ConfigureBoard(std::size_t board, const BoardRecord& request,
-                            std::vector<std::string>& notes);
+  RequestOutcome Configure(const BoardRecord& request);
+  OutgoingReply ConfigureBoard(std::size_t board, const BoardRecord& request,
+                               std::vector<std::string>& notes);
 
   std::vector<BoardRecord> records_;
   bool keepSettings_;

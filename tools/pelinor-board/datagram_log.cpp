@@ -9,13 +9,11 @@ namespace pelinor {
 
 namespace {
 
-std::string Ipv4Text(std::uint32_t address) { return DottedText(address); }
+std::string Size(std::size_t bytes) {
+  return " " + std::to_string(bytes) + " bytes";
+}
 
-std::string Size(std::size_t bytes) { return " " + std::to_string(bytes) + " bytes"; }
-
-std::string ConfigureDetails(std::span<const std::uint8_t> datagram) {
-  BoardRecord request;
-  std::copy(datagram.begin() + 1, datagram.end(), request.bytes.begin());
+std::string ConfigureDetails(const BoardRecord& request) {
   std::string text = " mac " + MacText(request.Mac()) + " new-mac " + MacText(request.NewMac());
   text += request.UsesDhcp() ? std::string(" dhcp") : " ip " + DottedText(request.IpAddress());
   text += " mask " + DottedText(request.NetMask()) + " gateway " + DottedText(request.Gateway());
@@ -25,9 +23,12 @@ std::string ConfigureDetails(std::span<const std::uint8_t> datagram) {
 
 const char* ReplyName(ReplyKind kind) {
   switch (kind) {
-    case ReplyKind::IdentityReply: return "IdentityReply";
-    case ReplyKind::ConfigureAck: return "ConfigureAck";
-    case ReplyKind::BadMacReply: return "BadMacReply";
+    case ReplyKind::IdentityReply:
+      return "IdentityReply";
+    case ReplyKind::ConfigureAck:
+      return "ConfigureAck";
+    case ReplyKind::BadMacReply:
+      return "BadMacReply";
   }
   return "reply";
 }
@@ -35,7 +36,7 @@ const char* ReplyName(ReplyKind kind) {
 }  // namespace
 
 std::string PeerText(const Peer& peer) {
-  return Ipv4Text(peer.address) + ":" + std::to_string(peer.port);
+  return DottedText(peer.address) + ":" + std::to_string(peer.port);
 }
 
 std::string QuotedBytes(std::span<const std::uint8_t> bytes) {
@@ -54,15 +55,14 @@ std::string QuotedBytes(std::span<const std::uint8_t> bytes) {
 
 std::string InLine(const Peer& sender, std::span<const std::uint8_t> datagram, RequestKind kind) {
   std::string line = "in  " + PeerText(sender);
-  switch (kind) {
-    case RequestKind::IdentifyRequest:
-      // The text without its terminator.
-      return line + " IdentifyRequest" + Size(datagram.size()) + " " +
-             QuotedBytes(datagram.subspan(1, datagram.size() - 2));
-    case RequestKind::ConfigureRequest:
-      return line + " ConfigureRequest" + Size(datagram.size()) + ConfigureDetails(datagram);
-    case RequestKind::Ignored:
-      break;
+  // The kind the caller found decides the form, so the lines of a request
+  // the boards handled and of one they ignored never disagree with the handling.
+  const DecodedRequest request = DecodeRequest(datagram);
+  if (kind == RequestKind::IdentifyRequest && request.kind == kind) {
+    return line + " IdentifyRequest" + Size(datagram.size()) + " " + QuotedBytes(request.text);
+  }
+  if (kind == RequestKind::ConfigureRequest && request.kind == kind) {
+    return line + " ConfigureRequest" + Size(datagram.size()) + ConfigureDetails(request.record);
   }
   line += " datagram" + Size(datagram.size());
   if (!datagram.empty()) {
@@ -74,17 +74,15 @@ std::string InLine(const Peer& sender, std::span<const std::uint8_t> datagram, R
 }
 
 std::string OutLine(std::string_view verb, std::optional<std::uint32_t> source,
-                    const Peer& destination, const BoardReply& reply) {
+                    const Peer& destination, const OutgoingReply& reply) {
   std::string line(verb);
   line += line.size() < 4 ? std::string(4 - line.size(), ' ') : std::string(" ");
-  if (source) line += Ipv4Text(*source) + " -> ";
+  if (source) line += DottedText(*source) + " -> ";
   line += PeerText(destination) + " " + ReplyName(reply.kind) + Size(reply.bytes.size());
-  MacAddress mac{};
-  if (reply.bytes.size() >= 1 + kMacSize) std::copy_n(reply.bytes.begin() + 1, kMacSize, mac.begin());
+  const DecodedDatagram sent = DecodeDatagram(reply.bytes, {});
+  const MacAddress mac = sent.kind == DatagramKind::IdentityReply ? sent.record.Mac() : sent.mac;
   line += " board " + MacText(mac);
-  if (reply.kind == ReplyKind::ConfigureAck && !reply.bytes.empty()) {
-    if ((reply.bytes[0] & type_byte::kMacChangedBit) != 0) line += " mac-changed";
-  }
+  if (reply.kind == ReplyKind::ConfigureAck && sent.macChanged) line += " mac-changed";
   return line;
 }
 

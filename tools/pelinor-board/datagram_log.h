@@ -23,6 +23,6 @@ std::string InLine(const Peer& sender, std::span<const std::uint8_t> datagram, R
 // without a chosen source the arrow part is left out. verb is "out" or "drop".
 // The MAC shown is the one the reply carries (every kind carries one first).
 std::string OutLine(std::string_view verb, std::optional<std::uint32_t> source,
-                    const Peer& destination, const BoardReply& reply);
+                    const Peer& destination, const OutgoingReply& reply);
 
 }  // namespace pelinor

@@ -117,7 +117,7 @@ class BoardLoop {
       Log(InLine(incoming.sender, incoming.bytes, outcome.kind));
     }
     for (const auto& note : outcome.notes) {
-      if (!options_.quiet || outcome.kind != RequestKind::Ignored) Log("    " + note);
+      if (!options_.quiet || outcome.kind != RequestKind::Other) Log("    " + note);
     }
     const auto due = Clock::now() + std::chrono::milliseconds(options_.delayMs);
     std::size_t lost = 0;
@@ -136,7 +136,7 @@ class BoardLoop {
   }
 
   // --quiet silences the bulk of a big run, not the rare configuration answers.
-  bool Logged(const BoardReply& reply) const {
+  bool Logged(const OutgoingReply& reply) const {
     return !options_.quiet || reply.kind != ReplyKind::IdentityReply;
   }
 

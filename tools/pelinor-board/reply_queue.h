@@ -15,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 struct PendingReply {
   Clock::time_point due;
   Peer destination;
-  BoardReply reply;
+  OutgoingReply reply;
 };
 
 // Replies waiting for their time. Every reply waits the same delay, so the
