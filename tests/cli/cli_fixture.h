@@ -44,10 +44,11 @@ struct Board : BoardReply {
   std::vector<std::uint8_t> Reply() const { return Bytes(); }
 };
 
+// A ConfigureAck or BadMacReply given by the type byte a board puts first.
 inline std::vector<std::uint8_t> MacReply(std::uint8_t type, const MacAddress& mac) {
-  std::vector<std::uint8_t> bytes{type};
-  bytes.insert(bytes.end(), mac.begin(), mac.end());
-  return bytes;
+  const bool ack = (type & type_byte::kKindMask) == type_byte::kConfigure;
+  return EncodeMacReply(ack ? DatagramKind::ConfigureAck : DatagramKind::BadMacReply, mac,
+                        (type & type_byte::kMacChangedBit) != 0);
 }
 
 // The whole command line run against fakes: no socket, no real time.

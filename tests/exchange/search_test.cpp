@@ -129,9 +129,7 @@ TEST_F(SearchTest, TakeDatagramReportsWhatItHandledAndTheBoardsBytes) {
   BoardReply forged;
   forged.description = "x\r\nResponse from 127.0.0.2: Lab bench\x1b[2J";
   Arrive(forged.Bytes(), "198.18.0.7");
-  std::vector<std::uint8_t> ack{type_byte::kConfigure};
-  ack.insert(ack.end(), forged.mac.begin(), forged.mac.end());
-  Arrive(ack);
+  Arrive(EncodeMacReply(DatagramKind::ConfigureAck, forged.mac));
   Arrive({0x02});
 
   const std::size_t before = exchange.LogText().size();
