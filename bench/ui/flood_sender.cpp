@@ -5,11 +5,6 @@
 //   window_flood_sender flood PORT COUNT SEED   COUNT datagrams of random type,
 //                                               length (0 to 2,000) and bytes
 //   window_flood_sender reply PORT TEXT         one identity reply from 127.0.0.9
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,43 +13,37 @@
 #include <string>
 #include <vector>
 
+#include "platform/udp_socket.h"
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
 
 namespace {
 
-int OpenFrom(const char* address) {
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  inet_pton(AF_INET, address, &local.sin_addr);
-  if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-    std::perror("window_flood_sender: socket");
+// A blocking socket bound to one loopback address (host order).
+pelinor::UdpSocket OpenFrom(std::uint32_t address) {
+  pelinor::UdpSocket socket;
+  if (!socket.Open({address, 0}, {.nonBlocking = false})) {
+    std::fprintf(stderr, "window_flood_sender: socket: %s\n", socket.ErrorText().c_str());
     std::exit(1);
   }
-  return fd;
+  return socket;
 }
 
-sockaddr_in To(int port) {
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<std::uint16_t>(port));
-  inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-  return to;
+pelinor::UdpPeer To(int port) {
+  return {pelinor::kLoopbackAddress, static_cast<std::uint16_t>(port)};
 }
 
-bool Send(int fd, const sockaddr_in& to, const std::vector<std::uint8_t>& bytes) {
+bool Send(pelinor::UdpSocket& socket, const pelinor::UdpPeer& to,
+          const std::vector<std::uint8_t>& bytes) {
   for (;;) {
-    if (sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) >= 0) {
-      return true;
-    }
-    if (errno != ENOBUFS && errno != EAGAIN && errno != EINTR) return false;
+    if (socket.SendTo(bytes, to)) return true;
+    if (socket.Error() != ENOBUFS && socket.Error() != EAGAIN) return false;
   }
 }
 
 int Flood(int port, long count, unsigned seed) {
-  const int fd = OpenFrom("127.0.0.5");
-  const sockaddr_in to = To(port);
+  pelinor::UdpSocket socket = OpenFrom(0x7F000005u);  // 127.0.0.5
+  const pelinor::UdpPeer to = To(port);
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> length(0, 2000);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -63,11 +52,11 @@ int Flood(int port, long count, unsigned seed) {
   for (long i = 0; i < count; ++i) {
     bytes.resize(static_cast<std::size_t>(length(random)));
     for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
-    if (!Send(fd, to, bytes)) ++failed;
+    if (!Send(socket, to, bytes)) ++failed;
   }
-  close(fd);
-  std::fprintf(stderr, "window_flood_sender: %ld datagrams sent to port %d, %ld refused\n", count - failed, port,
-               failed);
+  socket.Close();
+  std::fprintf(stderr, "window_flood_sender: %ld datagrams sent to port %d, %ld refused\n",
+               count - failed, port, failed);
   return 0;
 }
 
@@ -78,10 +67,8 @@ int Reply(int port, const std::string& text) {
   record.SetNetMask(0xFFFFFF00u);
   record.SetDescription(std::string_view(text).substr(0, pelinor::kTextFieldSize - 1));
   const std::vector<std::uint8_t> bytes = pelinor::EncodeIdentityReply(record);
-  const int fd = OpenFrom("127.0.0.9");
-  const bool sent = Send(fd, To(port), bytes);
-  close(fd);
-  return sent ? 0 : 1;
+  pelinor::UdpSocket socket = OpenFrom(0x7F000009u);  // 127.0.0.9
+  return Send(socket, To(port), bytes) ? 0 : 1;
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "platform/posix/posix_endpoint.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,21 +18,6 @@ namespace {
 
 SocketError Classify(int error) {
   return (error == EAGAIN || error == EWOULDBLOCK) ? SocketError::WouldBlock : SocketError::Other;
-}
-
-// Asks for a receive buffer that holds a large burst of replies. The forced
-// form passes net.core.rmem_max where the process may; otherwise the kernel
-// caps the plain request at that limit without an error.
-int GrowReceiveBuffer(int fd, const UdpEndpointOptions& options) {
-  const int wanted = options.receiveBuffer > 0 ? options.receiveBuffer : kWantedReceiveBuffer;
-  if (!options.forceReceiveBuffer ||
-      setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &wanted, sizeof wanted) != 0) {
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
-  }
-  int granted = 0;
-  socklen_t length = sizeof granted;
-  if (getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) return 0;
-  return granted;
 }
 
 std::string DottedSender(std::uint32_t address) {
@@ -54,68 +37,46 @@ std::unique_ptr<DatagramEndpoint> MakeUdpEndpoint(const UdpEndpointOptions& opti
 PosixEndpoint::PosixEndpoint(const UdpEndpointOptions& options)
     : options_(options), queue_(options.queue) {}
 
-PosixEndpoint::~PosixEndpoint() { Close(); }
+PosixEndpoint::~PosixEndpoint() {
+  Close();
+}
 
 bool PosixEndpoint::Create() {
-  if (fd_ >= 0) return true;
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    lastError_ = Classify(errno);
+  if (socket_.IsOpen()) return true;
+  if (!socket_.Open({kAnyAddress, 0})) {
+    lastError_ = Classify(socket_.Error());
     return false;
   }
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_ANY);
-  local.sin_port = 0;
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-    lastError_ = Classify(errno);
-    close(fd);
-    return false;
-  }
-  fd_ = fd;
-  receiveBufferSize_ = GrowReceiveBuffer(fd_, options_);
+  // A large burst of replies must fit; the forced request passes
+  // net.core.rmem_max where the process may.
+  const int wanted = options_.receiveBuffer > 0 ? options_.receiveBuffer : kWantedReceiveBuffer;
+  receiveBufferSize_ = socket_.GrowReceiveBuffer(wanted, options_.forceReceiveBuffer);
   // The system then attaches its running drop count to each datagram.
   const int on = 1;
-  setsockopt(fd_, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
+  setsockopt(socket_.Fd(), SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
   return true;
 }
 
 bool PosixEndpoint::GetSockName(std::string& address, int& port) {
-  sockaddr_in local{};
-  socklen_t length = sizeof local;
-  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-    return false;
-  }
-  char text[INET_ADDRSTRLEN] = {};
-  inet_ntop(AF_INET, &local.sin_addr, text, sizeof text);
-  address = text;
-  port = ntohs(local.sin_port);
+  const auto local = socket_.LocalAddress();
+  if (!local) return false;
+  address = DottedSender(local->address);
+  port = local->port;
   return true;
 }
 
 bool PosixEndpoint::SetBroadcast() {
-  const int on = 1;
-  return fd_ >= 0 && setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0;
+  return socket_.SetBroadcast();
 }
 
 int PosixEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
                           std::uint32_t address) {
-  if (fd_ < 0) {
-    lastError_ = SocketError::Other;
-    return kSocketError;
-  }
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(address);
-  to.sin_port = htons(port);
-  const ssize_t sent =
-      sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-  if (sent < 0) {
-    lastError_ = Classify(errno);
+  if (!socket_.SendTo(bytes, {address, port})) {
+    lastError_ = socket_.IsOpen() ? Classify(socket_.Error()) : SocketError::Other;
     return kSocketError;
   }
   lastError_ = SocketError::None;
-  return static_cast<int>(sent);
+  return static_cast<int>(bytes.size());
 }
 
 int PosixEndpoint::ReadBatch() {
@@ -136,7 +97,7 @@ int PosixEndpoint::ReadBatch() {
     header.msg_controllen = b.control[i].size();
     header.msg_flags = 0;
   }
-  return recvmmsg(fd_, b.headers.data(), kBatch, MSG_DONTWAIT, nullptr);
+  return recvmmsg(socket_.Fd(), b.headers.data(), kBatch, MSG_DONTWAIT, nullptr);
 }
 
 void PosixEndpoint::NoteSystemDrops(const msghdr& header) {
@@ -152,7 +113,7 @@ void PosixEndpoint::NoteSystemDrops(const msghdr& header) {
 }
 
 void PosixEndpoint::Drain() {
-  if (fd_ < 0) return;
+  if (!socket_.IsOpen()) return;
   for (std::size_t read = 0; read < queue_.Limits().datagrams;) {
     const int count = ReadBatch();
     if (count < 0) {
@@ -188,7 +149,7 @@ DatagramLosses PosixEndpoint::Losses() const {
   std::uint64_t system = systemDropsSeen_;
   std::uint32_t info[SK_MEMINFO_VARS] = {};
   socklen_t length = sizeof info;
-  if (fd_ >= 0 && getsockopt(fd_, SOL_SOCKET, SO_MEMINFO, info, &length) == 0 &&
+  if (socket_.IsOpen() && getsockopt(socket_.Fd(), SOL_SOCKET, SO_MEMINFO, info, &length) == 0 &&
       length > SK_MEMINFO_DROPS * sizeof info[0]) {
     system = std::max<std::uint64_t>(system, info[SK_MEMINFO_DROPS]);
   }
@@ -196,7 +157,7 @@ DatagramLosses PosixEndpoint::Losses() const {
 }
 
 std::optional<ReceivedDatagram> PosixEndpoint::ReceiveFrom(std::size_t maxSize) {
-  if (fd_ < 0) {
+  if (!socket_.IsOpen()) {
     lastError_ = SocketError::Other;
     return std::nullopt;
   }
@@ -222,8 +183,7 @@ std::optional<ReceivedDatagram> PosixEndpoint::ReceiveFrom(std::size_t maxSize) 
 }
 
 void PosixEndpoint::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  socket_.Close();
   queue_.Clear();
 }
 

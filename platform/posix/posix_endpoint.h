@@ -8,6 +8,7 @@
 #include "platform/datagram_endpoint.h"
 #include "platform/receive_queue.h"
 #include "platform/udp_endpoint.h"
+#include "platform/udp_socket.h"
 #include "protocol/datagram.h"
 
 namespace pelinor {
@@ -33,7 +34,7 @@ class PosixEndpoint final : public DatagramEndpoint {
   void Close() override;
 
   int ReceiveBufferSize() const override { return receiveBufferSize_; }
-  int ReadyDescriptor() const override { return fd_; }
+  int ReadyDescriptor() const override { return socket_.Fd(); }
   // Reads the socket in batches until it is empty (or one queue's worth has
   // been read, so that a flood cannot hold the caller).
   void Drain() override;
@@ -54,7 +55,7 @@ class PosixEndpoint final : public DatagramEndpoint {
   void NoteSystemDrops(const msghdr& header);
 
   UdpEndpointOptions options_;
-  int fd_ = -1;
+  UdpSocket socket_;
   SocketError lastError_ = SocketError::None;
   int receiveBufferSize_ = 0;
   ReceiveQueue queue_;

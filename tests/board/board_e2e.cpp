@@ -5,22 +5,21 @@
 //
 //   board_e2e PATH-TO-pelinor-board      (run it through tests/netns/run-isolated)
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/udp_socket.h"
 #include "protocol/datagram.h"
 #include "tools/pelinor-board/loopback_source.h"
 
@@ -53,20 +52,26 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The boards' socket uses SO_REUSEADDR; a plain bind to the same port fails
-// exactly when they are listening.
-bool WaitUntilListening() {
-  for (int i = 0; i < 100; ++i) {
-    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(kBoardPort);
-    const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(probe);
-    if (!free) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+// The boards, started with a ready file that they write once they listen.
+// Nothing: they could not be started or never got ready.
+pid_t StartListening(std::vector<std::string> args) {
+  const std::string ready = "/tmp/board_e2e." + std::to_string(getpid()) + ".ready";
+  std::filesystem::remove(ready);
+  args.insert(args.end(), {"--ready-file", ready});
+  const pid_t pid = Start(args);
+  if (pid <= 0) return -1;
+  for (int i = 0; i < 200; ++i) {
+    if (std::filesystem::exists(ready)) {
+      std::filesystem::remove(ready);
+      return pid;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
-  return false;
+  kill(pid, SIGTERM);
+  Wait(pid);
+  return -1;
 }
 
 struct Reply {
@@ -78,26 +83,15 @@ struct Reply {
 class Program {
  public:
   Program() {
-    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-    const int on = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    Check(socket_.Open({kAnyAddress, 0}, {.nonBlocking = false}), "the program's socket opens");
+    socket_.SetBroadcast();
   }
-  ~Program() { close(fd_); }
 
   void Broadcast(std::span<const std::uint8_t> bytes) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(kBoardPort);
-    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-    Check(sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
-              static_cast<ssize_t>(bytes.size()),
-          "broadcast sent");
+    Check(socket_.SendTo(bytes, {0xFFFFFFFFu, kBoardPort}), "broadcast sent");
   }
 
-  int Fd() const { return fd_; }
+  UdpSocket& Socket() { return socket_; }
 
   // Waits for `count` replies, then a little longer to catch any extra one.
   std::vector<Reply> Collect(std::size_t count) {
@@ -108,18 +102,13 @@ class Program {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
-      pollfd watch{fd_, POLLIN, 0};
+      pollfd watch{socket_.Fd(), POLLIN, 0};
       if (poll(&watch, 1, static_cast<int>(left.count())) <= 0) break;
       std::vector<std::uint8_t> buffer(2048);
-      sockaddr_in from{};
-      socklen_t length = sizeof from;
-      const ssize_t got =
-          recvfrom(fd_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
-      if (got < 0) continue;
-      buffer.resize(static_cast<std::size_t>(got));
-      char text[INET_ADDRSTRLEN] = {};
-      inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-      replies.push_back({buffer, text, ntohs(from.sin_port)});
+      const auto receipt = socket_.Receive(buffer);
+      if (!receipt) continue;
+      buffer.resize(receipt->size);
+      replies.push_back({buffer, DottedText(receipt->sender.address), receipt->sender.port});
       if (!gotAll && replies.size() >= count) {
         gotAll = true;
         deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
@@ -129,7 +118,7 @@ class Program {
   }
 
  private:
-  int fd_ = -1;
+  UdpSocket socket_;
 };
 
 std::vector<std::uint8_t> ConfigureRequest(const BoardRecord& current, std::uint32_t ip,
@@ -142,17 +131,19 @@ std::vector<std::uint8_t> ConfigureRequest(const BoardRecord& current, std::uint
 }
 
 void BadOptionsAreRefused(const std::string& board) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {board, "--drop", "2"}, {board, "--boards", "0"}, {board, "--config", "/nonexistent.json"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{board, "--drop", "2"},
+                                             {board, "--boards", "0"},
+                                             {board, "--config", "/nonexistent.json"}}) {
     Check(Wait(Start(args)) == 2, args[1] + " " + args[2] + " gives exit status 2");
   }
 }
 
 void ThreeBoards(const std::string& board) {
-  const pid_t pid = Start({board, "--boards", "3", "--loopback-senders"});
+  const pid_t pid = StartListening({board, "--boards", "3", "--loopback-senders"});
   Check(pid > 0, "pelinor-board started");
   if (pid <= 0) return;
-  Check(WaitUntilListening(), "pelinor-board listens on port 9999");
+  Check(pid > 0, "pelinor-board listens on port 9999");
 
   Program program;
   program.Broadcast(EncodeIdentifyRequest("e2e"));
@@ -178,7 +169,8 @@ void ThreeBoards(const std::string& board) {
   Check(replies.size() == 1 && replies[0].sender == "127.0.0.3" &&
             replies[0].bytes == std::vector<std::uint8_t>{0x81, 0x02, 0, 0, 0, 0, 0x99},
         "board 2 acknowledges with the MAC-changed bit and its new MAC");
-  program.Broadcast(ConfigureRequest(records[0], newIp, MacAddress{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  program.Broadcast(
+      ConfigureRequest(records[0], newIp, MacAddress{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   replies = program.Collect(1);
   Check(replies.size() == 1 && replies[0].sender == "127.0.0.2" &&
             replies[0].bytes == std::vector<std::uint8_t>{0x03, 0x02, 0, 0, 0, 0, 0x01},
@@ -207,14 +199,14 @@ void ThreeBoards(const std::string& board) {
 // of them all arrives.
 void ManySenders(const std::string& board) {
   constexpr std::size_t kBoards = 600;
-  const pid_t pid = Start({board, "--boards", std::to_string(kBoards), "--loopback-senders", "--quiet"});
-  if (pid <= 0 || !WaitUntilListening()) {
+  const pid_t pid =
+      StartListening({board, "--boards", std::to_string(kBoards), "--loopback-senders", "--quiet"});
+  if (pid <= 0) {
     Check(false, "pelinor-board --boards 600 listens");
     return;
   }
   Program program;
-  const int buffer = 4 * 1024 * 1024;
-  setsockopt(program.Fd(), SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof buffer);
+  program.Socket().GrowReceiveBuffer(4 * 1024 * 1024, true);
   program.Broadcast(EncodeIdentifyRequest("e2e"));
   const std::vector<Reply> replies = program.Collect(kBoards);
   Check(replies.size() == kBoards, "600 replies, got " + std::to_string(replies.size()));
@@ -224,16 +216,16 @@ void ManySenders(const std::string& board) {
     const std::size_t n = std::size_t{mac[4]} << 8 | mac[5];
     if (n >= 1 && reply.sender == DottedText(LoopbackSource(n - 1))) ++matching;
   }
-  Check(matching == kBoards, "every board answers from its own address, " +
-                                 std::to_string(matching) + " of 600 did");
+  Check(matching == kBoards,
+        "every board answers from its own address, " + std::to_string(matching) + " of 600 did");
   kill(pid, SIGTERM);
   Check(Wait(pid) == 0, "pelinor-board --boards 600 stops with exit status 0");
 }
 
 // Replies wait for --delay without holding up the requests behind them.
 void DelayedReplies(const std::string& board) {
-  const pid_t pid = Start({board, "--boards", "2", "--delay", "400"});
-  if (pid <= 0 || !WaitUntilListening()) {
+  const pid_t pid = StartListening({board, "--boards", "2", "--delay", "400"});
+  if (pid <= 0) {
     Check(false, "pelinor-board --delay 400 listens");
     return;
   }

@@ -15,9 +15,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Identify(std::string_view host) { return EncodeIdentifyRequest(host); }
+Bytes Identify(std::string_view host) {
+  return EncodeIdentifyRequest(host);
+}
 
-MacAddress Mac(std::uint8_t last) { return {0x02, 0, 0, 0, 0, last}; }
+MacAddress Mac(std::uint8_t last) {
+  return {0x02, 0, 0, 0, 0, last};
+}
 
 // A configure request as the program builds it: the board's record with edits.
 Bytes Configure(const BoardRecord& current, std::uint32_t ip, std::uint32_t mask,
@@ -66,9 +70,9 @@ TEST_F(BoardSimTest, IdentifyGetsOneExactReplyPerBoard) {
   }
   // The first reply byte for byte: the IPv4 fields least significant byte first.
   const Bytes head(outcome.replies[0].bytes.begin(), outcome.replies[0].bytes.begin() + 27);
-  const Bytes expected{0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0x00,
-                       0x12, 0xC6, 0x00, 0xFF, 0xFF, 0xFF, 0xFE, 0x00, 0x12, 0xC6,
-                       0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00};
+  const Bytes expected{0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01,
+                       0x00, 0x12, 0xC6, 0x00, 0xFF, 0xFF, 0xFF, 0xFE, 0x00,
+                       0x12, 0xC6, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00};
   EXPECT_EQ(head, expected);
   EXPECT_TRUE(std::all_of(outcome.replies[0].bytes.begin() + 1 + record_offset::kSenderAddress,
                           outcome.replies[0].bytes.end(), [](std::uint8_t b) { return b == 0; }));
@@ -175,9 +179,8 @@ TEST_F(BoardSimTest, DhcpReportsAddressZeroAndKeepsMaskAndGateway) {
 
 TEST_F(BoardSimTest, NewMacSetsTheChangedBitAndRenamesTheBoard) {
   const MacAddress taken{0x02, 0xAB, 0xCD, 0xEF, 0x01, 0x23};
-  const auto outcome = sim_.HandleRequest(
-      Configure(sim_.Record(2), Ip(198, 18, 0, 3), Ip(255, 255, 255, 0), Ip(198, 18, 0, 254),
-                taken, 1));
+  const auto outcome = sim_.HandleRequest(Configure(
+      sim_.Record(2), Ip(198, 18, 0, 3), Ip(255, 255, 255, 0), Ip(198, 18, 0, 254), taken, 1));
   ASSERT_EQ(outcome.replies.size(), 1u);
   EXPECT_EQ(outcome.replies[0].bytes, (Bytes{0x81, 0x02, 0xAB, 0xCD, 0xEF, 0x01, 0x23}));
   const DecodedDatagram ack = DecodeDatagram(outcome.replies[0].bytes, "x");
@@ -261,8 +264,8 @@ TEST(DuplicateMacTest, EveryBoardWithTheMacTakesTheRequest) {
   BoardSim sim(DefaultBoards(3));
   // Board 3 takes board 1's MAC; from then on both answer to it.
   sim.HandleRequest(Configure(sim.Record(2), Ip(198, 18, 0, 3), Ip(255, 255, 255, 0), 0, Mac(1)));
-  const auto outcome =
-      sim.HandleRequest(Configure(sim.Record(0), Ip(198, 18, 0, 50), Ip(255, 255, 255, 0), 0, Mac(1)));
+  const auto outcome = sim.HandleRequest(
+      Configure(sim.Record(0), Ip(198, 18, 0, 50), Ip(255, 255, 255, 0), 0, Mac(1)));
   ASSERT_EQ(outcome.replies.size(), 2u);
   EXPECT_EQ(outcome.replies[0].board, 0u);
   EXPECT_EQ(outcome.replies[1].board, 2u);
@@ -270,11 +273,11 @@ TEST(DuplicateMacTest, EveryBoardWithTheMacTakesTheRequest) {
 
 TEST(LoopbackSourceTest, CountsUpThroughOrdinaryHostAddresses) {
   const std::vector<std::pair<std::size_t, const char*>> cases = {
-      {0, "127.0.0.2"},   {2, "127.0.0.4"},       {252, "127.0.0.254"},
-      {253, "127.0.1.1"}, {506, "127.0.1.254"},   {507, "127.0.2.1"},
-      {9999, "127.0.39.95"},
+      {0, "127.0.0.2"},     {2, "127.0.0.4"},   {252, "127.0.0.254"},  {253, "127.0.1.1"},
+      {506, "127.0.1.254"}, {507, "127.0.2.1"}, {9999, "127.0.39.95"},
   };
-  for (const auto& [board, text] : cases) EXPECT_EQ(DottedText(LoopbackSource(board)), text) << board;
+  for (const auto& [board, text] : cases)
+    EXPECT_EQ(DottedText(LoopbackSource(board)), text) << board;
 }
 
 }  // namespace

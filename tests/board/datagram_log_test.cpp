@@ -25,12 +25,14 @@ TEST(DatagramLogTest, LinesForRequestsAndReplies) {
             "in  127.0.0.1:40000 ConfigureRequest 27 bytes mac 02:00:00:00:00:01 new-mac "
             "02:00:00:00:00:09 ip 198.18.0.5 mask 255.255.255.0 gateway 0.0.0.0 reset 1");
   const std::vector<std::uint8_t> odd{0x83, 1};
-  EXPECT_EQ(InLine(kProgram, odd, RequestKind::Other), "in  127.0.0.1:40000 datagram 2 bytes type 0x83");
+  EXPECT_EQ(InLine(kProgram, odd, RequestKind::Other),
+            "in  127.0.0.1:40000 datagram 2 bytes type 0x83");
   EXPECT_EQ(InLine(kProgram, {}, RequestKind::Other), "in  127.0.0.1:40000 datagram 0 bytes");
 
   const OutgoingReply ack{ReplyKind::ConfigureAck, 0, {0x81, 2, 0, 0, 0, 0, 9}};
-  EXPECT_EQ(OutLine("out", 0x7F000002u, kProgram, ack),
-            "out 127.0.0.2 -> 127.0.0.1:40000 ConfigureAck 7 bytes board 02:00:00:00:00:09 mac-changed");
+  EXPECT_EQ(
+      OutLine("out", 0x7F000002u, kProgram, ack),
+      "out 127.0.0.2 -> 127.0.0.1:40000 ConfigureAck 7 bytes board 02:00:00:00:00:09 mac-changed");
   const OutgoingReply bad{ReplyKind::BadMacReply, 0, {3, 2, 0, 0, 0, 0, 1}};
   EXPECT_EQ(OutLine("drop", std::nullopt, kProgram, bad),
             "drop 127.0.0.1:40000 BadMacReply 7 bytes board 02:00:00:00:00:01");

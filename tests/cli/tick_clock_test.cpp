@@ -2,17 +2,14 @@
 // network namespace (see CMakeLists.txt); every datagram goes to 127.0.0.1.
 #include "tools/pelinor-cli/tick_clock.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
 #include "platform/posix/posix_endpoint.h"
+#include "platform/udp_socket.h"
 #include "protocol/datagram.h"
 
 namespace pelinor::cli {
@@ -29,20 +26,16 @@ TEST(SteadyTickClock, DrainsTheWatchedEndpointWhileItSleeps) {
   int port = 0;
   ASSERT_TRUE(endpoint.GetSockName(address, port));
 
-  const int board = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(board, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  UdpSocket board;
+  ASSERT_TRUE(board.Open({kAnyAddress, 0}, {.nonBlocking = false}));
+  const UdpPeer to{kLoopbackAddress, static_cast<std::uint16_t>(port)};
   std::atomic<bool> done{false};
   std::thread sender([&] {
-    const std::vector<std::uint8_t> reply(kIdentityReplySize, 0);
+    const std::vector<std::uint8_t> reply = EncodeIdentityReply(BoardRecord{});
     // As boards on a wire do, in runs with short gaps, fast enough that the
     // system's buffer alone would overflow within one tick.
     for (int i = 0; i < kReplies; ++i) {
-      sendto(board, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-             sizeof to);
+      board.SendTo(reply, to);
       if (i % 64 == 63) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     done = true;
@@ -54,7 +47,7 @@ TEST(SteadyTickClock, DrainsTheWatchedEndpointWhileItSleeps) {
   sender.join();
   clock.SleepUntil(clock.Now() + std::chrono::milliseconds(50));
   clock.Watch(nullptr);
-  close(board);
+  board.Close();
 
   int received = 0;
   while (endpoint.ReceiveFrom(kMaxDatagramSize)) ++received;

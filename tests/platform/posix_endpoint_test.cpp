@@ -5,8 +5,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/udp_socket.h"
 #include "protocol/datagram.h"
 
 namespace pelinor {
@@ -35,34 +34,20 @@ UdpEndpointOptions StockBuffer(ReceiveQueueLimits queue = {}) {
 class Sender {
  public:
   explicit Sender(const char* address) {
-    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, address, &local.sin_addr);
-    bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
-    socklen_t length = sizeof local;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
-    port_ = ntohs(local.sin_port);
+    in_addr local{};
+    inet_pton(AF_INET, address, &local);
+    bound_ = socket_.Open({ntohl(local.s_addr), 0}, {.nonBlocking = false});
+    if (const auto name = socket_.LocalAddress()) port_ = name->port;
   }
-  ~Sender() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Sender(const Sender&) = delete;
-  Sender& operator=(const Sender&) = delete;
 
   bool Bound() const { return bound_; }
   std::uint16_t Port() const { return port_; }
-  bool SendTo(int port, const std::vector<std::uint8_t>& bytes) const {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    return sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                  sizeof to) == static_cast<ssize_t>(bytes.size());
+  bool SendTo(int port, const std::vector<std::uint8_t>& bytes) {
+    return socket_.SendTo(bytes, {kLoopbackAddress, static_cast<std::uint16_t>(port)});
   }
 
  private:
-  int fd_ = -1;
+  UdpSocket socket_;
   bool bound_ = false;
   std::uint16_t port_ = 0;
 };
@@ -75,7 +60,9 @@ int LocalPort(PosixEndpoint& endpoint) {
 }
 
 // Loopback delivers at once, but give the receiving side a moment anyway.
-void LetArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+void LetArrive() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 
 long RmemMax() {
   std::ifstream file("/proc/sys/net/core/rmem_max");
@@ -84,12 +71,12 @@ long RmemMax() {
   return value;
 }
 
+// A forced request that was refused falls back to the plain one, capped at
+// net.core.rmem_max: more than twice that was granted only by force.
 bool MayForceReceiveBuffer() {
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  const int size = kWantedReceiveBuffer;
-  const bool allowed = setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) == 0;
-  close(fd);
-  return allowed;
+  UdpSocket probe;
+  if (!probe.Open({kAnyAddress, 0})) return false;
+  return probe.GrowReceiveBuffer(kWantedReceiveBuffer, true) > 2 * RmemMax();
 }
 
 TEST(PosixEndpoint, ReportsTheLargestReceiveBufferItCouldGet) {
@@ -115,7 +102,7 @@ TEST(PosixEndpoint, HoldsABurstOf4096Replies) {
   }
   Sender board("127.0.0.2");
   ASSERT_TRUE(board.Bound());
-  const std::vector<std::uint8_t> reply(kIdentityReplySize, 0);
+  const std::vector<std::uint8_t> reply = EncodeIdentityReply(BoardRecord{});
   for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(board.SendTo(LocalPort(endpoint), reply));
   LetArrive();
 
@@ -159,7 +146,7 @@ TEST(PosixEndpoint, TakesWholeDatagramsUpToTheLimitWithTheirSender) {
 }
 
 std::vector<std::uint8_t> NumberedReply(int i) {
-  std::vector<std::uint8_t> reply(kIdentityReplySize, 0);
+  std::vector<std::uint8_t> reply = EncodeIdentityReply(BoardRecord{});
   reply[1] = static_cast<std::uint8_t>(i >> 8);
   reply[2] = static_cast<std::uint8_t>(i);
   return reply;

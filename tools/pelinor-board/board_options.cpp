@@ -22,6 +22,10 @@ Examples:
       a burst of 4000 replies for each search, without a log line each
   tests/netns/run-isolated sh -c 'pelinor-board --boards 2 --loopback-senders & sleep 0.3; pelinor-cli search'
       try Pelinor without hardware, in a private network namespace
+  pelinor-board --ready-file /tmp/boards.ready &
+      the file appears once the boards listen, for scripts that wait on it
+
+The first line on stderr also comes only once the port is open.
 
 Runs until interrupted (SIGINT or SIGTERM). Exit status: 0 after a signal,
 1 when the port cannot be opened, 2 for a bad option or configuration file.
@@ -62,6 +66,8 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
                "acknowledge configure requests but keep the old settings");
   app.add_flag("-q,--quiet", options.quiet,
                "log only configure requests and their answers, not each datagram");
+  app.add_option("--ready-file", options.readyFile,
+                 "write this file once UDP port 9999 is open (its old content is replaced)");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

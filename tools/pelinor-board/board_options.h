@@ -13,11 +13,12 @@ struct BoardOptions {
   std::size_t boards = 1;
   std::string configFile;  // empty: the default boards
   bool loopbackSenders = false;
-  double drop = 0.0;         // chance that a reply is not sent
+  double drop = 0.0;          // chance that a reply is not sent
   std::uint32_t delayMs = 0;  // each reply waits this long
-  std::uint64_t seed = 1;    // for --drop
+  std::uint64_t seed = 1;     // for --drop
   bool keepSettings = false;
   bool quiet = false;
+  std::string readyFile;  // written once the port is open; empty: none
 };
 
 struct ParsedOptions {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/udp_socket.h"
 #include "tools/pelinor-board/net_types.h"
 
 namespace pelinor {
@@ -20,14 +21,9 @@ struct Incoming {
 // for thousands of loopback addresses.
 class BoardSocket {
  public:
-  BoardSocket() = default;
-  BoardSocket(const BoardSocket&) = delete;
-  BoardSocket& operator=(const BoardSocket&) = delete;
-  ~BoardSocket();
-
   // On failure error says what went wrong.
   bool Open(std::uint16_t port, std::string& error);
-  int Fd() const { return fd_; }
+  int Fd() const { return socket_.Fd(); }
 
   // One waiting datagram, or nothing when none waits.
   std::optional<Incoming> Receive();
@@ -36,7 +32,7 @@ class BoardSocket {
                   std::optional<std::uint32_t> source, int& error);
 
  private:
-  int fd_ = -1;
+  UdpSocket socket_;
   std::vector<std::uint8_t> buffer_;
 };
 

@@ -35,7 +35,9 @@ constexpr int kReadsPerRound = 64;
 constexpr int kFullRetryMs = 10;
 
 volatile sig_atomic_t stopRequested = 0;
-extern "C" void OnStopSignal(int) { stopRequested = 1; }
+extern "C" void OnStopSignal(int) {
+  stopRequested = 1;
+}
 
 void Log(const std::string& line) {
   std::fputs(line.c_str(), stderr);
@@ -77,8 +79,8 @@ class BoardLoop {
   bool SendDue() {
     return queue_.SendDue(Clock::now(), [this](const PendingReply& pending) {
       int error = 0;
-      const SendResult result =
-          socket_.Send(pending.reply.bytes, pending.destination, Source(pending.reply.board), error);
+      const SendResult result = socket_.Send(pending.reply.bytes, pending.destination,
+                                             Source(pending.reply.board), error);
       if (result == SendResult::WouldBlock) blockError_ = error;
       if (result == SendResult::Failed) {
         Log("send failed: " + std::string(std::strerror(error)) + ": " + Describe("out", pending));
@@ -130,8 +132,8 @@ class BoardLoop {
       if (!queue_.Push(std::move(pending))) ++lost;
     }
     if (lost > 0) {
-      Log("    reply queue full (" + std::to_string(queue_.Size()) + " waiting): " +
-          std::to_string(lost) + " replies not sent");
+      Log("    reply queue full (" + std::to_string(queue_.Size()) +
+          " waiting): " + std::to_string(lost) + " replies not sent");
     }
   }
 
@@ -157,6 +159,20 @@ class BoardLoop {
   std::bernoulli_distribution drop_;
   int blockError_ = 0;
 };
+
+// Written whole under another name and then renamed, so that whoever waits
+// for the file never reads it half written.
+bool WriteReadyFile(const std::string& path, const std::string& startLine) {
+  const std::string partial = path + ".partial";
+  std::FILE* file = std::fopen(partial.c_str(), "w");
+  if (file == nullptr) return false;
+  const bool written = std::fprintf(file, "%s\n", startLine.c_str()) >= 0;
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(partial.c_str());
+    return false;
+  }
+  return std::rename(partial.c_str(), path.c_str()) == 0;
+}
 
 std::string StartLine(const BoardOptions& options, std::size_t boards) {
   std::string line = "pelinor-board: " + std::to_string(boards) + " board" +
@@ -204,7 +220,7 @@ int Main(int argc, char** argv) {
   sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
   sigdelset(&waitMask, SIGINT);
   sigdelset(&waitMask, SIGTERM);
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
@@ -220,7 +236,15 @@ int Main(int argc, char** argv) {
   // replies must not cost a write each.
   static char logBuffer[1 << 16];
   std::setvbuf(stderr, logBuffer, _IOFBF, sizeof logBuffer);
-  Log(StartLine(options, sim.BoardCount()));
+  const std::string startLine = StartLine(options, sim.BoardCount());
+  Log(startLine);
+  std::fflush(stderr);
+  if (!options.readyFile.empty() && !WriteReadyFile(options.readyFile, startLine)) {
+    Log("pelinor-board: cannot write the ready file " + options.readyFile + ": " +
+        std::strerror(errno));
+    std::fflush(stderr);
+    return kCannotOpen;
+  }
 
   BoardLoop loop(options, sim, socket);
   loop.Run(waitMask);
@@ -232,4 +256,6 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace pelinor
 
-int main(int argc, char** argv) { return pelinor::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return pelinor::Main(argc, argv);
+}

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/udp_socket.h"
 
 namespace pelinor {
 
-// An IPv4 address (host order) and a UDP port.
-struct Peer {
-  std::uint32_t address = 0;
-  std::uint16_t port = 0;
-};
+using Peer = UdpPeer;
 
 enum class SendResult { Sent, WouldBlock, Failed };
 

@@ -1,0 +1,178 @@
+#include "platform/udp_socket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace pelinor {
+
+namespace {
+
+sockaddr_in ToSockaddr(const UdpPeer& peer) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(peer.address);
+  address.sin_port = htons(peer.port);
+  return address;
+}
+
+UdpPeer FromSockaddr(const sockaddr_in& address) {
+  return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+}
+
+}  // namespace
+
+UdpSocket::~UdpSocket() {
+  Close();
+}
+
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), failedCall_(other.failedCall_) {}
+
+UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = other.error_;
+    failedCall_ = other.failedCall_;
+  }
+  return *this;
+}
+
+bool UdpSocket::Fail(const char* call) {
+  error_ = errno;
+  failedCall_ = call;
+  return false;
+}
+
+bool UdpSocket::Open(const UdpPeer& local, const UdpSocketOptions& options) {
+  Close();
+  const int type = SOCK_DGRAM | SOCK_CLOEXEC | (options.nonBlocking ? SOCK_NONBLOCK : 0);
+  const int fd = socket(AF_INET, type, 0);
+  if (fd < 0) return Fail("socket");
+  fd_ = fd;
+  const int on = 1;
+  if (options.reuseAddress) setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  const sockaddr_in address = ToSockaddr(local);
+  if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    Fail("bind");
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  error_ = 0;
+  failedCall_ = "";
+  return true;
+}
+
+void UdpSocket::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+std::string UdpSocket::ErrorText() const {
+  return std::strerror(error_);
+}
+
+bool UdpSocket::SetBroadcast() {
+  const int on = 1;
+  if (fd_ < 0) return false;
+  return setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0 || Fail("setsockopt");
+}
+
+std::optional<UdpPeer> UdpSocket::LocalAddress() {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+    if (fd_ >= 0) Fail("getsockname");
+    return std::nullopt;
+  }
+  return FromSockaddr(local);
+}
+
+int UdpSocket::Grow(int option, int forcedOption, int bytes, bool force) {
+  if (fd_ < 0) return 0;
+  if (!force || setsockopt(fd_, SOL_SOCKET, forcedOption, &bytes, sizeof bytes) != 0) {
+    setsockopt(fd_, SOL_SOCKET, option, &bytes, sizeof bytes);
+  }
+  int granted = 0;
+  socklen_t length = sizeof granted;
+  if (getsockopt(fd_, SOL_SOCKET, option, &granted, &length) != 0) return 0;
+  return granted;
+}
+
+int UdpSocket::GrowReceiveBuffer(int bytes, bool force) {
+  return Grow(SO_RCVBUF, SO_RCVBUFFORCE, bytes, force);
+}
+
+int UdpSocket::GrowSendBuffer(int bytes, bool force) {
+  return Grow(SO_SNDBUF, SO_SNDBUFFORCE, bytes, force);
+}
+
+bool UdpSocket::SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
+                       std::optional<std::uint32_t> source) {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    failedCall_ = "sendmsg";
+    return false;
+  }
+  sockaddr_in address = ToSockaddr(to);
+  iovec part{const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
+  msghdr message{};
+  message.msg_name = &address;
+  message.msg_namelen = sizeof address;
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+
+  // IP_PKTINFO's ipi_spec_dst sets the source address of this one datagram;
+  // every 127/8 address is local on lo, so one socket speaks for many.
+  alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+  if (source) {
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_spec_dst.s_addr = htonl(*source);
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+  }
+  for (;;) {
+    if (sendmsg(fd_, &message, 0) >= 0) return true;
+    if (errno != EINTR) return Fail("sendmsg");
+  }
+}
+
+std::optional<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    failedCall_ = "recvmsg";
+    return std::nullopt;
+  }
+  sockaddr_in from{};
+  iovec part{buffer.data(), buffer.size()};
+  msghdr message{};
+  message.msg_name = &from;
+  message.msg_namelen = sizeof from;
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  for (;;) {
+    const ssize_t got = recvmsg(fd_, &message, 0);
+    if (got >= 0) {
+      return UdpReceipt{static_cast<std::size_t>(got), FromSockaddr(from),
+                        (message.msg_flags & MSG_TRUNC) != 0};
+    }
+    if (errno != EINTR) {
+      Fail("recvmsg");
+      return std::nullopt;
+    }
+  }
+}
+
+}  // namespace pelinor

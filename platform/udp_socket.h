@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace pelinor {
+
+// An IPv4 address and a UDP port, both in host order.
+struct UdpPeer {
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  friend bool operator==(const UdpPeer&, const UdpPeer&) = default;
+};
+
+inline constexpr std::uint32_t kAnyAddress = 0;                // 0.0.0.0
+inline constexpr std::uint32_t kLoopbackAddress = 0x7F000001;  // 127.0.0.1
+
+struct UdpSocketOptions {
+  bool nonBlocking = true;
+  // Lets other sockets bind the same port, as every board on one host must.
+  bool reuseAddress = false;
+};
+
+// What one receive took in.
+struct UdpReceipt {
+  std::size_t size = 0;  // bytes put into the buffer
+  UdpPeer sender;
+  // The datagram was longer than the buffer and was cut; its rest is gone.
+  bool truncated = false;
+};
+
+// One IPv4 UDP socket, closed with its owner. Every socket call of the
+// program goes through here or through the endpoint built on it; a failed
+// call leaves its errno in Error().
+class UdpSocket {
+ public:
+  UdpSocket() = default;
+  ~UdpSocket();
+  UdpSocket(UdpSocket&& other) noexcept;
+  UdpSocket& operator=(UdpSocket&& other) noexcept;
+  UdpSocket(const UdpSocket&) = delete;
+  UdpSocket& operator=(const UdpSocket&) = delete;
+
+  // Makes the socket and binds it to local (port 0: one the system picks).
+  bool Open(const UdpPeer& local, const UdpSocketOptions& options = {});
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // For poll and for the calls only the endpoint makes (batched reads).
+  int Fd() const { return fd_; }
+  int Error() const { return error_; }
+  // The system call that failed last ("socket", "bind", ...).
+  const char* FailedCall() const { return failedCall_; }
+  // Error() as text, for messages.
+  std::string ErrorText() const;
+
+  bool SetBroadcast();
+  std::optional<UdpPeer> LocalAddress();
+
+  // Asks for a buffer of `bytes`: with force, past the system's limit where
+  // the process may, else (or when that is refused) the plain request, which
+  // the system caps at its limit. Returns the size granted (the system counts
+  // its own bookkeeping in it), 0 when it cannot be read.
+  int GrowReceiveBuffer(int bytes, bool force);
+  int GrowSendBuffer(int bytes, bool force);
+
+  // Sends one datagram; with source, from that local address (which the
+  // system must hold on some interface). An interrupted call is made again.
+  bool SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
+              std::optional<std::uint32_t> source = std::nullopt);
+  // Takes one waiting datagram into buffer, or nothing when none is waiting
+  // (a non-blocking socket) or on an error.
+  std::optional<UdpReceipt> Receive(std::span<std::uint8_t> buffer);
+
+ private:
+  int Grow(int option, int forcedOption, int bytes, bool force);
+  bool Fail(const char* call);
+
+  int fd_ = -1;
+  int error_ = 0;
+  const char* failedCall_ = "";
+};
+
+}  // namespace pelinor
