@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/forwarding_endpoint.h"
 #include "platform/udp_endpoint.h"
 #include "ui/app/app_icon.h"
 #include "ui/app/locator_dlg.h"
@@ -40,22 +41,15 @@ const std::string kMarker =
     "Response from 127.0.0.9: Flood marker\r\n    Mac addr: 02:f1:00:d0:00:01\r\n    Mask = 255:255:255: 0\r\n";
 
 // The real endpoint, counting what the window takes from it.
-class CountingEndpoint final : public DatagramEndpoint {
+class CountingEndpoint final : public ForwardingEndpoint {
  public:
-  explicit CountingEndpoint(std::unique_ptr<DatagramEndpoint> real) : real_(std::move(real)) {}
-  bool Create() override { return real_->Create(); }
-  bool GetSockName(std::string& address, int& port) override { return real_->GetSockName(address, port); }
-  bool SetBroadcast() override { return real_->SetBroadcast(); }
-  int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port, std::uint32_t address) override {
-    return real_->SendTo(bytes, port, address);
-  }
-  SocketError LastError() const override { return real_->LastError(); }
+  using ForwardingEndpoint::ForwardingEndpoint;
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override {
-    auto received = real_->ReceiveFrom(maxSize);
+    auto received = Inner().ReceiveFrom(maxSize);
     if (received) {
       ++taken;
       emptyInARow = 0;
-    } else if (real_->LastError() == SocketError::WouldBlock) {
+    } else if (Inner().LastError() == SocketError::WouldBlock) {
       ++emptyInARow;
     } else {
       ++refused;  // longer than the window reads: dropped whole
@@ -63,15 +57,10 @@ class CountingEndpoint final : public DatagramEndpoint {
     }
     return received;
   }
-  void Close() override { real_->Close(); }
-  int ReceiveBufferSize() const override { return real_->ReceiveBufferSize(); }
 
   long taken = 0;
   long refused = 0;
   int emptyInARow = 0;  // receives that found nothing waiting
-
- private:
-  std::unique_ptr<DatagramEndpoint> real_;
 };
 
 void Touch(const QString& path, const QByteArray& content = {}) {

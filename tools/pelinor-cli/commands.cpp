@@ -24,8 +24,8 @@ class Session {
  public:
   Session(const CommonSettings& settings, CliEnvironment& env)
       : hooks_(env.err),
-        endpoint_(new CliEndpoint(env.makeEndpoint(), settings.targets,
-                                  settings.verbose ? &env.err : nullptr)),
+        endpoint_(new FanOutLoggingEndpoint(env.makeEndpoint(), settings.targets,
+                                            settings.verbose ? &env.err : nullptr)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system, hooks_),
         driver_(exchange_, *endpoint_, env.clock, settings.fast,
                 settings.verbose ? &env.err : nullptr),
@@ -44,13 +44,13 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   CliHooks& Hooks() { return hooks_; }
-  CliEndpoint& Endpoint() { return *endpoint_; }
+  FanOutLoggingEndpoint& Endpoint() { return *endpoint_; }
   BoardExchange& Exchange() { return exchange_; }
   ExchangeDriver& Driver() { return driver_; }
 
  private:
   CliHooks hooks_;
-  CliEndpoint* endpoint_;  // owned by the exchange
+  FanOutLoggingEndpoint* endpoint_;  // owned by the exchange
   BoardExchange exchange_;
   ExchangeDriver driver_;
   TickClock& clock_;

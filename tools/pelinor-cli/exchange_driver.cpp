@@ -33,8 +33,8 @@ bool IsAnswer(const DecodedDatagram& datagram, const std::vector<MacAddress>& ma
 
 }  // namespace
 
-ExchangeDriver::ExchangeDriver(BoardExchange& exchange, CliEndpoint& endpoint, TickClock& clock,
-                               bool fast, std::ostream* verbose)
+ExchangeDriver::ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint,
+                               TickClock& clock, bool fast, std::ostream* verbose)
     : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), verbose_(verbose) {}
 
 ExchangeDriver::Take ExchangeDriver::TakeOne() {

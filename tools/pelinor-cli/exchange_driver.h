@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exchange/board_exchange.h"
-#include "tools/pelinor-cli/cli_endpoint.h"
+#include "tools/pelinor-cli/fan_out_endpoint.h"
 #include "tools/pelinor-cli/log_sink.h"
 #include "tools/pelinor-cli/tick_clock.h"
 
@@ -34,8 +34,8 @@ enum class BoardAnswer { ConfigureAck, BadMacReply, None };
 // for an answer longer than its time plus one tick.
 class ExchangeDriver {
  public:
-  ExchangeDriver(BoardExchange& exchange, CliEndpoint& endpoint, TickClock& clock, bool fast,
-                 std::ostream* verbose = nullptr);
+  ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint, TickClock& clock,
+                 bool fast, std::ostream* verbose = nullptr);
 
   // Searches (the first tick), ticks until "Search Complete", then takes
   // what is waiting. Ends early when the log can no longer be written.
@@ -69,7 +69,7 @@ class ExchangeDriver {
   void Flush(LogSink& log);
 
   BoardExchange& exchange_;
-  CliEndpoint& endpoint_;
+  FanOutLoggingEndpoint& endpoint_;
   TickClock& clock_;
   bool fast_;
   std::ostream* verbose_;

@@ -5,23 +5,21 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/datagram_endpoint.h"
+#include "platform/forwarding_endpoint.h"
 #include "protocol/datagram.h"
 #include "tools/pelinor-cli/broadcast_targets.h"
 
 namespace pelinor::cli {
 
 // Wraps the real endpoint: every send goes to each chosen broadcast target
-// from the one socket (so replies land in one table) and --verbose lines
-// are written for what is sent.
-class CliEndpoint final : public DatagramEndpoint {
+// from the one socket (so replies land in one table), and with --verbose a
+// line is written for what is sent, for the endpoint made and for losses.
+class FanOutLoggingEndpoint final : public ForwardingEndpoint {
  public:
-  CliEndpoint(std::unique_ptr<DatagramEndpoint> inner, std::vector<BroadcastTarget> targets,
-              std::ostream* verbose);
+  FanOutLoggingEndpoint(std::unique_ptr<DatagramEndpoint> inner,
+                        std::vector<BroadcastTarget> targets, std::ostream* verbose);
 
   bool Create() override;
-  bool GetSockName(std::string& address, int& port) override;
-  bool SetBroadcast() override;
   // The exchange always names 255.255.255.255; with targets chosen, those
   // are used instead. When some target would block, the error is passed on
   // and the caller's retry goes only to the targets still owed the datagram.
@@ -29,11 +27,7 @@ class CliEndpoint final : public DatagramEndpoint {
              std::uint32_t address = kLimitedBroadcast) override;
   SocketError LastError() const override { return lastError_; }
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
-  void Close() override { inner_->Close(); }
-  int ReceiveBufferSize() const override { return inner_->ReceiveBufferSize(); }
-  int ReadyDescriptor() const override { return inner_->ReadyDescriptor(); }
   void Drain() override;
-  DatagramLosses Losses() const override { return inner_->Losses(); }
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
   bool CreateFailed() const { return createFailed_; }
@@ -43,7 +37,6 @@ class CliEndpoint final : public DatagramEndpoint {
   // With --verbose, a line whenever more datagrams were lost since the last one.
   void ReportNewLosses();
 
-  std::unique_ptr<DatagramEndpoint> inner_;
   std::vector<BroadcastTarget> targets_;
   std::ostream* verbose_;
   bool createFailed_ = false;

@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/cli_endpoint.h"
+#include "tools/pelinor-cli/fan_out_endpoint.h"
 
 #include <algorithm>
 
@@ -20,16 +20,17 @@ std::string SentKind(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-CliEndpoint::CliEndpoint(std::unique_ptr<DatagramEndpoint> inner,
-                         std::vector<BroadcastTarget> targets, std::ostream* verbose)
-    : inner_(std::move(inner)), targets_(std::move(targets)), verbose_(verbose) {}
+FanOutLoggingEndpoint::FanOutLoggingEndpoint(std::unique_ptr<DatagramEndpoint> inner,
+                                             std::vector<BroadcastTarget> targets,
+                                             std::ostream* verbose)
+    : ForwardingEndpoint(std::move(inner)), targets_(std::move(targets)), verbose_(verbose) {}
 
-bool CliEndpoint::Create() {
-  const bool created = inner_->Create();
+bool FanOutLoggingEndpoint::Create() {
+  const bool created = Inner().Create();
   createFailed_ = !created;
   if (verbose_ != nullptr) {
     if (created) {
-      *verbose_ << "pelinor-cli: receive buffer " << inner_->ReceiveBufferSize() << " bytes\n";
+      *verbose_ << "pelinor-cli: receive buffer " << Inner().ReceiveBufferSize() << " bytes\n";
     } else {
       *verbose_ << "pelinor-cli: could not create the UDP endpoint\n";
     }
@@ -37,15 +38,8 @@ bool CliEndpoint::Create() {
   return created;
 }
 
-bool CliEndpoint::GetSockName(std::string& address, int& port) {
-  return inner_->GetSockName(address, port);
-}
-
-bool CliEndpoint::SetBroadcast() {
-  return inner_->SetBroadcast();
-}
-
-void CliEndpoint::StartDatagram(std::span<const std::uint8_t> bytes, std::uint32_t address) {
+void FanOutLoggingEndpoint::StartDatagram(std::span<const std::uint8_t> bytes,
+                                          std::uint32_t address) {
   pendingBytes_.assign(bytes.begin(), bytes.end());
   pendingAddresses_.clear();
   anySent_ = false;
@@ -56,8 +50,8 @@ void CliEndpoint::StartDatagram(std::span<const std::uint8_t> bytes, std::uint32
   for (const BroadcastTarget& target : targets_) pendingAddresses_.push_back(target.address);
 }
 
-int CliEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
-                        std::uint32_t address) {
+int FanOutLoggingEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
+                                  std::uint32_t address) {
   const bool retry =
       !pendingAddresses_.empty() &&
       std::equal(bytes.begin(), bytes.end(), pendingBytes_.begin(), pendingBytes_.end());
@@ -65,7 +59,7 @@ int CliEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
 
   std::vector<std::uint32_t> stillBlocked;
   for (const std::uint32_t to : pendingAddresses_) {
-    const int sent = inner_->SendTo(bytes, port, to);
+    const int sent = Inner().SendTo(bytes, port, to);
     const std::string where = DottedText(to) + ":" + std::to_string(port);
     if (sent != kSocketError) {
       anySent_ = true;
@@ -73,7 +67,7 @@ int CliEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
         *verbose_ << "pelinor-cli: sent " << SentKind(bytes) << " (" << bytes.size()
                   << " bytes) to " << where << "\n";
       }
-    } else if (inner_->LastError() == SocketError::WouldBlock) {
+    } else if (Inner().LastError() == SocketError::WouldBlock) {
       stillBlocked.push_back(to);
     } else if (verbose_ != nullptr) {
       *verbose_ << "pelinor-cli: could not send " << SentKind(bytes) << " to " << where << "\n";
@@ -93,23 +87,23 @@ int CliEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
   return static_cast<int>(bytes.size());
 }
 
-void CliEndpoint::Drain() {
-  inner_->Drain();
+void FanOutLoggingEndpoint::Drain() {
+  Inner().Drain();
   ReportNewLosses();
 }
 
-void CliEndpoint::ReportNewLosses() {
+void FanOutLoggingEndpoint::ReportNewLosses() {
   if (verbose_ == nullptr) return;
-  const DatagramLosses losses = inner_->Losses();
+  const DatagramLosses losses = Inner().Losses();
   if (losses.Total() <= lossesReported_) return;
   lossesReported_ = losses.Total();
   *verbose_ << "pelinor-cli: " << losses.Total() << " datagrams lost so far (" << losses.system
             << " dropped by the system, " << losses.queue << " past the program's queue)\n";
 }
 
-std::optional<ReceivedDatagram> CliEndpoint::ReceiveFrom(std::size_t maxSize) {
-  auto received = inner_->ReceiveFrom(maxSize);
-  lastError_ = inner_->LastError();
+std::optional<ReceivedDatagram> FanOutLoggingEndpoint::ReceiveFrom(std::size_t maxSize) {
+  auto received = Inner().ReceiveFrom(maxSize);
+  lastError_ = Inner().LastError();
   ReportNewLosses();
   return received;
 }
