@@ -42,11 +42,11 @@ trap cleanup EXIT
 delay=0
 [ "$induce" = "1" ] && delay=1000
 "$build/bin/pelinor-board" --boards "$boards" --loopback-senders --quiet --delay "$delay" \
-  2>"$work/board.log" &
+  --ready-file "$work/board.ready" 2>"$work/board.log" &
 board_pid=$!
-# Ready once port 9999 is bound.
+# The boards write the ready file once port 9999 is open.
 tries=0
-until ss -Hlun 'sport = :9999' | grep -q .; do
+until [ -e "$work/board.ready" ]; do
   tries=$((tries + 1))
   if [ "$tries" -gt 100 ] || ! kill -0 "$board_pid" 2>/dev/null; then
     echo "burst: pelinor-board did not start:" >&2

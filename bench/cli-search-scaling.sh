@@ -53,9 +53,12 @@ measure() {
   ' "$n" "$limit" "$cli" "$@"
 }
 
+ready_dir=$(mktemp -d)
+trap 'rm -rf "$ready_dir"' EXIT
+# The boards write their ready file once port 9999 is open.
 wait_for_port() {
   for _ in $(seq 100); do
-    [ -n "$(ss -Hlun 'sport = :9999')" ] && return 0
+    [ -e "$ready" ] && return 0
     sleep 0.05
   done
   echo "pelinor-board did not open port 9999" >&2
@@ -65,9 +68,11 @@ wait_for_port() {
 printf '| boards | mode | held at the end | listed before "Search Complete" | table complete after (s) | process ran (s) |\n'
 printf '|---:|---|---:|---:|---:|---:|\n'
 for n in $sizes; do
-  "$board" --boards "$n" --loopback-senders --quiet 2>/dev/null &
+  ready=$ready_dir/board.ready
+  "$board" --boards "$n" --loopback-senders --quiet --ready-file "$ready" 2>/dev/null &
   board_pid=$!
   wait_for_port
+  rm -f "$ready"
   for mode in plain fast; do
     limit=0
     args=(search)

@@ -54,8 +54,18 @@ int Wait(pid_t pid) {
 
 // The boards, started with a ready file that they write once they listen.
 // Nothing: they could not be started or never got ready.
+// A directory of this run's own for the ready files; empty if none could be made.
+const std::string& ReadyDir() {
+  static const std::string dir = [] {
+    char name[] = "/tmp/board_e2e.XXXXXX";
+    return std::string(mkdtemp(name) != nullptr ? name : "");
+  }();
+  return dir;
+}
+
 pid_t StartListening(std::vector<std::string> args) {
-  const std::string ready = "/tmp/board_e2e." + std::to_string(getpid()) + ".ready";
+  if (ReadyDir().empty()) return -1;
+  const std::string ready = ReadyDir() + "/board.ready";
   std::filesystem::remove(ready);
   args.insert(args.end(), {"--ready-file", ready});
   const pid_t pid = Start(args);
@@ -139,11 +149,31 @@ void BadOptionsAreRefused(const std::string& board) {
   }
 }
 
+// The ready file holds the first log line, whole; one that cannot be
+// written stops the boards with exit status 1.
+void ReadyFile(const std::string& board) {
+  const std::string ready = ReadyDir() + "/first.ready";
+  const pid_t pid = Start({board, "--boards", "2", "--ready-file", ready});
+  for (int i = 0; i < 200 && !std::filesystem::exists(ready); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  std::string content;
+  if (std::FILE* file = std::fopen(ready.c_str(), "r")) {
+    char line[256] = {};
+    if (std::fgets(line, sizeof line, file) != nullptr) content = line;
+    std::fclose(file);
+  }
+  Check(content == "pelinor-board: 2 boards on UDP port 9999\n", "ready file holds: " + content);
+  if (pid > 0) kill(pid, SIGTERM);
+  Check(pid > 0 && Wait(pid) == 0, "pelinor-board with a ready file stops with exit status 0");
+  Check(Wait(Start({board, "--ready-file", ReadyDir() + "/no/such/dir"})) == 1,
+        "an unwritable ready file gives exit status 1");
+}
+
 void ThreeBoards(const std::string& board) {
   const pid_t pid = StartListening({board, "--boards", "3", "--loopback-senders"});
-  Check(pid > 0, "pelinor-board started");
+  Check(pid > 0, "pelinor-board starts and listens on port 9999");
   if (pid <= 0) return;
-  Check(pid > 0, "pelinor-board listens on port 9999");
 
   Program program;
   program.Broadcast(EncodeIdentifyRequest("e2e"));
@@ -253,9 +283,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   pelinor::BadOptionsAreRefused(argv[1]);
+  pelinor::ReadyFile(argv[1]);
   pelinor::ThreeBoards(argv[1]);
   pelinor::ManySenders(argv[1]);
   pelinor::DelayedReplies(argv[1]);
+  if (!pelinor::ReadyDir().empty()) std::filesystem::remove_all(pelinor::ReadyDir());
   if (pelinor::failures > 0) return 1;
   std::fprintf(stderr, "board e2e: all checks passed\n");
   return 0;

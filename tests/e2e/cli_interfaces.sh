@@ -28,9 +28,10 @@ cat >"$WORK/far.json" <<'JSON'
 [{"mac": "02:00:00:00:0b:01", "description": "far, \"side\" café", "ip": "198.18.0.2"}]
 JSON
 start_board "$WORK/near.log" --config "$WORK/near.json" --loopback-senders
-nsenter --net="$FAR" "$BOARD" --config "$WORK/far.json" 2>"$WORK/far.log" &
+nsenter --net="$FAR" "$BOARD" --config "$WORK/far.json" --ready-file "$WORK/far.ready" \
+  2>"$WORK/far.log" &
 STARTED="$STARTED $!"
-wait_for_board "$FAR"
+wait_for_board "$WORK/far.ready"
 
 NEAR_ROW='02:00:00:00:0a:01,127.0.0.2,near side,198.18.0.1,255.255.255.0,198.18.0.254,false,1'
 # The far board's text holds a comma, quotes and a Latin-1 byte (é as 0xE9 on

@@ -36,20 +36,14 @@ fail() {
   exit 1
 }
 
-# Waits until something in the namespace given by $1 ("" for this one)
-# listens on UDP port 9999.
+# wait_for_board READY-FILE : waits until a pelinor-board started with
+# --ready-file READY-FILE listens on UDP port 9999 (it writes the file then).
 wait_for_board() {
   tries=0
-  while :; do
-    if [ -n "$1" ]; then
-      listening=$(nsenter --net="$1" ss -Hlun 'sport = :9999' 2>/dev/null || true)
-    else
-      listening=$(ss -Hlun 'sport = :9999' 2>/dev/null || true)
-    fi
-    [ -n "$listening" ] && return 0
+  until [ -e "$1" ]; do
     tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || fail "pelinor-board did not open UDP port 9999"
-    sleep 0.05
+    [ "$tries" -lt 200 ] || fail "pelinor-board did not open UDP port 9999"
+    sleep 0.025
   done
 }
 
@@ -57,10 +51,11 @@ wait_for_board() {
 start_board() {
   log=$1
   shift
-  "$BOARD" "$@" 2>"$log" &
+  rm -f "$log.ready"
+  "$BOARD" "$@" --ready-file "$log.ready" 2>"$log" &
   STARTED="$STARTED $!"
   BOARD_PID=$!
-  wait_for_board ""
+  wait_for_board "$log.ready"
 }
 
 stop_board() {

@@ -1,7 +1,9 @@
 // pelinor-board: stand-in VARKEL-26 boards on UDP port 9999.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -164,8 +166,14 @@ class BoardLoop {
 // for the file never reads it half written.
 bool WriteReadyFile(const std::string& path, const std::string& startLine) {
   const std::string partial = path + ".partial";
-  std::FILE* file = std::fopen(partial.c_str(), "w");
-  if (file == nullptr) return false;
+  // Never through a link someone else left at that name.
+  const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::FILE* file = fdopen(fd, "w");
+  if (file == nullptr) {
+    close(fd);
+    return false;
+  }
   const bool written = std::fprintf(file, "%s\n", startLine.c_str()) >= 0;
   if (std::fclose(file) != 0 || !written) {
     std::remove(partial.c_str());
