@@ -54,6 +54,7 @@ BoardExchange::~BoardExchange() {
 void BoardExchange::Search() {
   std::vector<BoardRecord>().swap(boardTable_);
   logText_.clear();
+  ++logGeneration_;
   const auto request = EncodeIdentifyRequest(system_.HostName().value_or(std::string()));
   searchCountdown_ = kSearchTicks;
   if (!endpointCreated_) endpoint_->Create();
@@ -70,13 +71,14 @@ void BoardExchange::Search() {
   endpointCreated_ = true;
 }
 
-void BoardExchange::Tick() {
+std::optional<HandledDatagram> BoardExchange::Tick() {
   if (!autoSearchDone_) {
     Search();
     autoSearchDone_ = true;
   }
-  TakeDatagram();
+  auto handled = TakeDatagram();
   StepCountdown();
+  return handled;
 }
 
 std::optional<HandledDatagram> BoardExchange::TakeDatagram() {

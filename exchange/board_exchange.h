@@ -51,8 +51,8 @@ class BoardExchange {
 
   void Search();
   // One tick: the first one searches by itself; then at most one datagram,
-  // then one step of the search countdown.
-  void Tick();
+  // then one step of the search countdown. Returns what TakeDatagram handled.
+  std::optional<HandledDatagram> Tick();
   void Configure();
 
   // The two steps of a tick, for front ends that drain the socket faster.
@@ -64,8 +64,15 @@ class BoardExchange {
   void StepCountdown();
 
   const std::string& LogText() const { return logText_; }
+  // Within one generation the log only grows at its end. A search, which
+  // empties it, and SetLogText start the next one, so a front end that
+  // keeps what it has shown tells from the number alone whether that holds.
+  std::uint64_t LogGeneration() const { return logGeneration_; }
   // The log control's text copied back, as the window does when it closes.
-  void SetLogText(std::string text) { logText_ = std::move(text); }
+  void SetLogText(std::string text) {
+    logText_ = std::move(text);
+    ++logGeneration_;
+  }
   const std::vector<BoardRecord>& BoardTable() const { return boardTable_; }
   int SearchCountdown() const { return searchCountdown_; }
   bool AutoSearchDone() const { return autoSearchDone_; }
@@ -90,6 +97,7 @@ class BoardExchange {
   bool autoSearchDone_ = false;
   int searchCountdown_ = 0;
   std::string logText_;
+  std::uint64_t logGeneration_ = 0;
   std::vector<BoardRecord> boardTable_;
 };
 

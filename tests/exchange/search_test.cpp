@@ -122,6 +122,32 @@ TEST_F(SearchTest, RepliesAfterSearchCompleteAreStillLogged) {
   EXPECT_EQ(exchange.BoardTable().size(), 1u);
 }
 
+// A front end that keeps what it showed may append while the generation
+// stands: within one the log only grows; a search or a copy back starts anew.
+TEST_F(SearchTest, TicksReportWhatTheyTookAndTheLogCountsItsGenerations) {
+  const auto before = exchange.LogGeneration();
+  EXPECT_FALSE(exchange.Tick());  // the first tick's own search; nothing waits yet
+  const auto searched = exchange.LogGeneration();
+  EXPECT_NE(searched, before);
+
+  Arrive(BoardReply{}.Bytes());
+  const std::string shown = exchange.LogText();
+  const auto handled = exchange.Tick();
+  ASSERT_TRUE(handled);
+  EXPECT_EQ(handled->decoded.kind, DatagramKind::IdentityReply);
+  EXPECT_EQ(handled->appended.begin, shown.size());
+  EXPECT_EQ(exchange.LogText().compare(0, shown.size(), shown), 0);
+  Ticks(49);  // up to "Search Complete"
+  EXPECT_EQ(exchange.LogGeneration(), searched);
+
+  exchange.SetLogText(exchange.LogText());  // even the same text may have been edited
+  const auto copiedBack = exchange.LogGeneration();
+  EXPECT_NE(copiedBack, searched);
+  exchange.Search();
+  EXPECT_NE(exchange.LogGeneration(), copiedBack);
+  EXPECT_NE(exchange.LogGeneration(), searched);
+}
+
 // A front end that writes the log itself learns from each take which bytes
 // the board chose, wherever they sit and whatever they hold.
 TEST_F(SearchTest, TakeDatagramReportsWhatItHandledAndTheBoardsBytes) {

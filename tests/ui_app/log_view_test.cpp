@@ -47,6 +47,9 @@ struct Step {
   // Changes the log, or does what a user does to the control, before the refresh.
   std::function<void(std::string& log, QPlainTextEdit& edit)> before;
   bool appends;  // whether the refresh may put in just the new tail
+  // The log was started afresh (a search, a copy back), as the exchange
+  // tells by a new generation; otherwise it only grew.
+  bool newGeneration = false;
 };
 
 struct Scenario {
@@ -59,8 +62,8 @@ struct Scenario {
 Step Grow(std::string lines) {
   return {[lines](std::string& log, QPlainTextEdit&) { log += lines; }, true};
 }
-Step Become(std::string text, bool appends = false) {
-  return {[text](std::string& log, QPlainTextEdit&) { log = text; }, appends};
+Step Become(std::string text) {
+  return {[text](std::string& log, QPlainTextEdit&) { log = text; }, false, true};
 }
 Step UserTypes(std::string typed, std::string lines) {
   return {[typed, lines](std::string& log, QPlainTextEdit& edit) {
@@ -87,13 +90,15 @@ TEST_P(LogViewTest, EveryRefreshShowsTheWholeLogFromItsStart) {
   view.Attach(&edit);
 
   std::string log = GetParam().first;
-  view.Show(log);
+  std::uint64_t generation = 1;
+  view.Show(log, generation);
   ExpectShowsWhole(edit, log);
   for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i + 1));
     const Step& step = GetParam().steps[i];
     step.before(log, edit);
-    view.Show(log);
+    if (step.newGeneration) ++generation;
+    view.Show(log, generation);
     ExpectShowsWhole(edit, log);
     EXPECT_EQ(view.LastShowAppended(), step.appends);
   }
@@ -106,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"RepliesAppendedBetweenSearches", kUsing,
                  {Grow(kBoard), Grow(kBoard), Grow("Search Complete\r\n"), Grow(kBoard)}},
         Scenario{"SearchEmptiesTheLog", kUsing, {Grow(kBoard), Become(kUsing), Grow(kBoard)}},
-        Scenario{"SearchWithNothingNewSinceTheLastOne", kUsing, {Become(kUsing, true), Grow(kBoard)}},
+        Scenario{"SearchWithNothingNewSinceTheLastOne", kUsing, {Become(kUsing), Grow(kBoard)}},
         Scenario{"TypedTextIsReplaced", kUsing,
                  {UserTypes("typed", kBoard), Grow(kBoard), UserTypes("\b\b\b", ""), Grow(kBoard)}},
         Scenario{"SameLengthOtherText", kUsing + kBoard,
@@ -133,23 +138,23 @@ TEST(LogViewAttach, ANewControlGetsTheWholeText) {
   QPlainTextEdit second;
   LogView view;
   view.Attach(&first);
-  view.Show(kUsing);
+  view.Show(kUsing, 1);
   view.Attach(&second);
-  view.Show(kUsing + kBoard);
+  view.Show(kUsing + kBoard, 1);
   EXPECT_FALSE(view.LastShowAppended());
   ExpectShowsWhole(second, kUsing + kBoard);
 }
 
 TEST(LogViewAttach, NothingHappensWithoutAControl) {
   LogView view;
-  view.Show(kUsing);
+  view.Show(kUsing, 1);
   EXPECT_EQ(view.Text(), "");
   {
     QPlainTextEdit gone;
     view.Attach(&gone);
-    view.Show(kUsing);
+    view.Show(kUsing, 1);
   }
-  view.Show(kUsing + kBoard);
+  view.Show(kUsing + kBoard, 1);
   EXPECT_EQ(view.Edit(), nullptr);
 }
 

@@ -71,7 +71,8 @@ ExchangeDriver::DrainEnd ExchangeDriver::Drain(TickClock::TimePoint until,
 
 void ExchangeDriver::FlushUpTo(LogSink& log, std::size_t end) {
   const std::string& text = exchange_.LogText();
-  if (flushed_ > text.size()) {  // the log was started afresh
+  if (exchange_.LogGeneration() != flushedGeneration_) {  // the log was started afresh
+    flushedGeneration_ = exchange_.LogGeneration();
     flushed_ = 0;
     boardText_.clear();
   }
@@ -94,8 +95,6 @@ void ExchangeDriver::Flush(LogSink& log) {
 
 void ExchangeDriver::RunSearch(LogSink& log) {
   const auto start = clock_.Now();
-  flushed_ = 0;  // Search starts the log afresh
-  boardText_.clear();
   finalDrainCut_ = false;
   exchange_.Search();
   Flush(log);

@@ -73,8 +73,9 @@ class ExchangeDriver {
   TickClock& clock_;
   bool fast_;
   std::ostream* verbose_;
-  std::size_t flushed_ = 0;         // how much of the log text the sinks have had
-  std::vector<LogSpan> boardText_;  // of the log text not flushed yet
+  std::size_t flushed_ = 0;              // how much of the log text the sinks have had
+  std::uint64_t flushedGeneration_ = 0;  // the log generation flushed_ counts in
+  std::vector<LogSpan> boardText_;       // of the log text not flushed yet
   std::optional<HandledDatagram> lastTaken_;
   bool finalDrainCut_ = false;
 };

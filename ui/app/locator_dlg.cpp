@@ -66,7 +66,7 @@ void CLocatorDlg::DoDataExchange(CDataExchange& dx) {
   if (dx.m_bSaveAndValidate) {
     boardExchange.SetLogText(logView_.Text());
   } else {
-    logView_.Show(boardExchange.LogText());
+    logView_.Show(boardExchange.LogText(), boardExchange.LogGeneration());
   }
 }
 

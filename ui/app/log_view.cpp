@@ -5,8 +5,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
-
 namespace pelinor {
 
 namespace {
@@ -22,28 +20,27 @@ void LogView::Attach(QPlainTextEdit* edit) {
   shownValid_ = false;
 }
 
-void LogView::Show(const std::string& logText) {
+void LogView::Show(const std::string& logText, std::uint64_t generation) {
   if (edit_ == nullptr) return;
-  lastAppended_ = StillHoldsShownPrefixOf(logText);
+  lastAppended_ = StillHoldsShownPrefixOf(logText, generation);
   if (lastAppended_) {
     AppendTail(logText);
   } else {
     ReplaceAll(logText);
   }
   ShowFromStart();
-  RememberShown(logText);
+  RememberShown(logText, generation);
 }
 
 // True when the control holds exactly the text of the last Show and the log
-// still begins with it.
-bool LogView::StillHoldsShownPrefixOf(const std::string& logText) const {
-  if (!shownValid_ || logText.size() < shownLength_) return false;
+// is still of that generation, so it begins with that text.
+bool LogView::StillHoldsShownPrefixOf(const std::string& logText, std::uint64_t generation) const {
+  if (!shownValid_ || generation != shownGeneration_ || logText.size() < shownLength_) return false;
   const QTextDocument* document = edit_->document();
   // Every edit of the document, typing included, moves its revision on.
   if (document->revision() != shownRevision_ || document->characterCount() != shownCharacters_) {
     return false;
   }
-  if (logText.compare(shownLength_ - shownEnd_.size(), shownEnd_.size(), shownEnd_) != 0) return false;
   // A "\r\n" split between the two parts is one line end to the control.
   return !(shownLength_ > 0 && shownLength_ < logText.size() && logText[shownLength_ - 1] == '\r' &&
            logText[shownLength_] == '\n');
@@ -72,12 +69,11 @@ void LogView::ShowFromStart() {
   edit_->horizontalScrollBar()->setValue(0);
 }
 
-void LogView::RememberShown(const std::string& logText) {
+void LogView::RememberShown(const std::string& logText, std::uint64_t generation) {
   const QTextDocument* document = edit_->document();
   shownValid_ = true;
+  shownGeneration_ = generation;
   shownLength_ = logText.size();
-  const std::size_t kept = std::min(kCheckedEnd, logText.size());
-  shownEnd_.assign(logText, logText.size() - kept, kept);
   shownRevision_ = document->revision();
   shownCharacters_ = document->characterCount();
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pelinor {
@@ -12,12 +13,13 @@ namespace pelinor {
 // The log holds single-byte (Latin-1) text with "\r\n" line ends; the control
 // shows it as plain text, from its first line, with the caret at the start.
 //
-// Between searches the log only grows at its end, so a refresh puts in only
-// the new tail when the control still holds exactly what the last refresh
-// left there; anything else (text typed into the control, a log that was
-// emptied or changed) gets the whole text put in again. Either way the
-// control ends up holding the whole log, so a refresh costs the same at any
-// length without showing anything different.
+// Within one of the exchange's log generations the log only grows at its
+// end, so a refresh puts in only the new tail when the generation is the one
+// last shown and the control still holds exactly what that refresh left
+// there; anything else (text typed into the control, a new generation) gets
+// the whole text put in again. Either way the control ends up holding the
+// whole log, so a refresh costs the same at any length without showing
+// anything different.
 class LogView {
  public:
   // The control of the window that exists now; a new window brings a new one.
@@ -25,8 +27,9 @@ class LogView {
   QPlainTextEdit* Edit() const { return edit_; }
 
   // Shows the whole log text in place of whatever the control held, text
-  // typed into it included. Nothing happens without a control.
-  void Show(const std::string& logText);
+  // typed into it included. generation: the exchange's LogGeneration() for
+  // that text. Nothing happens without a control.
+  void Show(const std::string& logText, std::uint64_t generation);
   // The control's whole text, with the line ends as the log holds them;
   // empty without a control.
   std::string Text() const;
@@ -35,20 +38,16 @@ class LogView {
   bool LastShowAppended() const { return lastAppended_; }
 
  private:
-  bool StillHoldsShownPrefixOf(const std::string& logText) const;
+  bool StillHoldsShownPrefixOf(const std::string& logText, std::uint64_t generation) const;
   void ReplaceAll(const std::string& logText);
   void AppendTail(const std::string& logText);
   void ShowFromStart();
-  void RememberShown(const std::string& logText);
-
-  // The end of what was shown, kept to recognise a log that changed behind
-  // an unchanged length.
-  static constexpr std::size_t kCheckedEnd = 64;
+  void RememberShown(const std::string& logText, std::uint64_t generation);
 
   QPointer<QPlainTextEdit> edit_;
   bool shownValid_ = false;
+  std::uint64_t shownGeneration_ = 0;
   std::size_t shownLength_ = 0;
-  std::string shownEnd_;
   int shownRevision_ = 0;
   int shownCharacters_ = 0;
   bool lastAppended_ = false;
