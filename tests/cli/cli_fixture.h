@@ -59,13 +59,24 @@ class CliTest : public ::testing::Test {
   std::ostringstream out, err;
   cli::InterfaceInventory inventory{{{"lo", 0x7F000001, 0xFF000000, 0, true, true, false}}, {"lo"}};
 
+  // Ends a watch when it gives true; asked on every tick.
+  std::function<bool()> interrupted = [] { return false; };
+
   int Run(std::vector<std::string> args) {
+    // Wall time runs with the fake clock, from midnight of 2026-12-31 UTC.
+    const auto wallClock = [this] {
+      return std::chrono::system_clock::time_point(std::chrono::seconds(1798675200)) +
+             std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                 clock.now.time_since_epoch());
+    };
     cli::CliEnvironment env{[this] { return std::make_unique<FakeEndpoint>(endpoint); },
                             [this] { return inventory; },
                             system,
                             clock,
                             out,
-                            err};
+                            err,
+                            wallClock,
+                            [this] { return interrupted(); }};
     return cli::RunCli(args, env);
   }
 

@@ -166,7 +166,7 @@ EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress&
   if (sender && (use == SenderUse::Always || ambiguous)) {
     const std::string wanted = DottedText(*sender);
     for (std::size_t i = entries.size(); i-- > 0;) {
-      if (table[entries[i]].SenderAddress() == wanted) return {entries[i], {}};
+      if (table[entries[i]].SenderAddress() == wanted) return {entries[i], {}, ambiguous};
     }
     return {std::nullopt,
             "MAC " + MacText(mac) + " did not answer from " + wanted + " but from " + senders};
@@ -174,7 +174,8 @@ EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress&
   if (ambiguous) {
     return {std::nullopt, "MAC " + MacText(mac) + " answered from " + senders +
                               " with different settings; name the one meant with --sender "
-                              "(in a plan: its sender column)"};
+                              "(in a plan: its sender column)",
+            true};
   }
   return {entries.back(), {}};
 }

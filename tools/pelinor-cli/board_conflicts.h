@@ -47,6 +47,7 @@ bool SameAnswer(const BoardRecord& a, const BoardRecord& b);
 struct EntryChoice {
   std::optional<std::size_t> index;
   std::string error;  // empty when index is set or no entry has the MAC
+  bool ambiguous = false;  // several senders, different answers
 };
 enum class SenderUse { Always, WhenAmbiguous };
 EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress& mac,

@@ -35,6 +35,7 @@ class CliEndpoint final : public DatagramEndpoint {
   // The datagram the last successful ReceiveFrom gave, decoded.
   const std::optional<DecodedDatagram>& LastReceived() const { return lastReceived_; }
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
+  void SetTargets(std::vector<BroadcastTarget> targets) { targets_ = std::move(targets); }
   bool CreateFailed() const { return createFailed_; }
 
  private:

@@ -1,6 +1,7 @@
 #include "tools/pelinor-cli/exchange_driver.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace pelinor::cli {
@@ -40,21 +41,44 @@ void ExchangeDriver::Flush(LogSink& log) {
   flushed_ = text.size();
 }
 
-void ExchangeDriver::RunSearch(LogSink& log) {
+bool ExchangeDriver::PollUntil(TickClock::TimePoint moment, const std::function<bool()>& done,
+                               LogSink& log) {
+  for (auto now = clock_.Now(); now + kPollSlice < moment; now = clock_.Now()) {
+    clock_.SleepUntil(now + kPollSlice);
+    if (TakeOne() == Take::NothingWaiting) continue;
+    TakeRest();
+    Flush(log);
+    if (done()) return true;
+  }
+  return false;
+}
+
+SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
   const auto start = clock_.Now();
   flushed_ = 0;  // Search starts the log afresh
   exchange_.Search();
   Flush(log);
   if (endpoint_.CreateFailed()) {  // nothing went out, so nothing can come back
     log.Finish();
-    return;
+    return SearchEnd::Complete;
   }
+  const auto stopped = [&] {
+    log.Finish();
+    return SearchEnd::Stopped;
+  };
   bool complete = false;
   for (long tick = 0;; ++tick) {
-    if (tick > 0) clock_.SleepUntil(start + tick * kTickInterval);
+    if (tick > 0) {
+      const auto moment = start + tick * kTickInterval;
+      if (stop.done && stop.pollBetweenTicks && PollUntil(moment, stop.done, log)) {
+        return stopped();
+      }
+      clock_.SleepUntil(moment);
+    }
     const bool waiting = TakeOne() != Take::NothingWaiting;
     if (fast_ && waiting) TakeRest();
     Flush(log);
+    if (stop.done && stop.done()) return stopped();
     if (complete && !waiting) break;
     const bool counting = exchange_.SearchCountdown() != 0;
     exchange_.StepCountdown();
@@ -62,6 +86,7 @@ void ExchangeDriver::RunSearch(LogSink& log) {
     if (counting && exchange_.SearchCountdown() == 0) complete = true;
   }
   log.Finish();
+  return SearchEnd::Complete;
 }
 
 void ExchangeDriver::Configure(LogSink& log) {
@@ -72,12 +97,30 @@ void ExchangeDriver::Configure(LogSink& log) {
 BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
                                           LogSink& otherLog) {
+  return WaitForAnswers({macs}, wait, answerLog, otherLog).front();
+}
+
+std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
+    const std::vector<std::vector<MacAddress>>& groups, std::chrono::duration<double> wait,
+    LogSink& answerLog, LogSink& otherLog) {
+  std::vector<BoardAnswer> answers(groups.size(), BoardAnswer::None);
+  std::size_t open = groups.size();
+  // The first group still waiting that this datagram answers, if any.
+  const auto answered = [&](const DecodedDatagram& taken) -> std::optional<std::size_t> {
+    if (taken.kind != DatagramKind::ConfigureAck && taken.kind != DatagramKind::BadMacReply) {
+      return std::nullopt;
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (answers[g] == BoardAnswer::None && NamesOneOf(taken, groups[g])) return g;
+    }
+    return std::nullopt;
+  };
   const auto start = clock_.Now();
-  for (long tick = 1;; ++tick) {
+  for (long tick = 1; open > 0; ++tick) {
     const auto moment = start + tick * kTickInterval;
     if (moment - start > wait) break;
     clock_.SleepUntil(moment);
-    for (int losses = 0; losses < kLossesPerTick;) {
+    for (int losses = 0; losses < kLossesPerTick && open > 0;) {
       const Take take = TakeOne();
       if (take == Take::NothingWaiting) break;
       if (take == Take::Lost) {
@@ -85,26 +128,25 @@ BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
       } else {
         losses = 0;
         const auto& taken = endpoint_.LastReceived();
-        const bool answer = taken && NamesOneOf(*taken, macs) &&
-                            (taken->kind == DatagramKind::ConfigureAck ||
-                             taken->kind == DatagramKind::BadMacReply);
-        if (answer) {
+        const auto group = taken ? answered(*taken) : std::nullopt;
+        if (group) {
+          answers[*group] = taken->kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
+                                                                      : BoardAnswer::BadMacReply;
+          --open;
           Flush(answerLog);
-          answerLog.Finish();
-          otherLog.Finish();
-          return taken->kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
-                                                           : BoardAnswer::BadMacReply;
+        } else {
+          Flush(otherLog);
         }
-        Flush(otherLog);
       }
       if (!fast_) break;
     }
+    if (open == 0) break;
     exchange_.StepCountdown();
     Flush(otherLog);
   }
   answerLog.Finish();
   otherLog.Finish();
-  return BoardAnswer::None;
+  return answers;
 }
 
 }  // namespace pelinor::cli

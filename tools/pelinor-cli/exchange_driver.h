@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "exchange/board_exchange.h"
@@ -12,8 +13,21 @@
 namespace pelinor::cli {
 
 inline constexpr std::chrono::milliseconds kTickInterval{100};
+// How often a search that may end early looks for replies between ticks.
+inline constexpr std::chrono::milliseconds kPollSlice{5};
 
 enum class BoardAnswer { ConfigureAck, BadMacReply, None };
+
+// When a search may end before its fiftieth tick. `done` is asked after
+// every tick and, with `pollBetweenTicks`, after every datagram taken in
+// between (every kPollSlice), so that it can end within a few milliseconds
+// of the reply it was waiting for.
+struct SearchStop {
+  std::function<bool()> done;
+  bool pollBetweenTicks = false;
+};
+
+enum class SearchEnd { Complete, Stopped };
 
 // Drives a BoardExchange on a steady 100 ms tick (tick k at start + k * 100
 // ms, so fifty ticks take five seconds however long each one works) and
@@ -29,7 +43,7 @@ class ExchangeDriver {
 
   // Searches (the first tick), then ticks until the first tick after
   // "Search Complete" on which no datagram was waiting.
-  void RunSearch(LogSink& log);
+  SearchEnd RunSearch(LogSink& log, const SearchStop& stop = {});
 
   // Runs Configure, whose hooks decide what is sent.
   void Configure(LogSink& log);
@@ -39,6 +53,11 @@ class ExchangeDriver {
   // everything else logged meanwhile to otherLog.
   BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs, std::chrono::duration<double> wait,
                             LogSink& answerLog, LogSink& otherLog);
+  // The same for several boards at once, each named by its group of MACs:
+  // ticks until every group has its answer or `wait` has passed.
+  std::vector<BoardAnswer> WaitForAnswers(const std::vector<std::vector<MacAddress>>& groups,
+                                          std::chrono::duration<double> wait, LogSink& answerLog,
+                                          LogSink& otherLog);
 
  private:
   // What one receive found: a datagram the exchange acted on, an empty
@@ -49,6 +68,8 @@ class ExchangeDriver {
   // an error that keeps coming back cannot hold the tick for ever.
   void TakeRest();
   void Flush(LogSink& log);
+  // Sleeps until `moment` in slices, taking what arrives; true when `done`.
+  bool PollUntil(TickClock::TimePoint moment, const std::function<bool()>& done, LogSink& log);
 
   BoardExchange& exchange_;
   CliEndpoint& endpoint_;

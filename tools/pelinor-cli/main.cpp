@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
                                    system,
                                    clock,
                                    std::cout,
-                                   std::cerr};
+                                   std::cerr,
+                                   &std::chrono::system_clock::now,
+                                   nullptr};
   return pelinor::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }
