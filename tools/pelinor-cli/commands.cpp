@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iomanip>
 #include <set>
 #include <sstream>
 
@@ -79,7 +80,8 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   env.out.flush();
   if (end == SearchEnd::Stopped) {
     std::ostringstream seconds;
-    seconds << std::chrono::duration<double>(env.clock.Now() - start).count();
+    seconds << std::fixed << std::setprecision(3)
+            << std::chrono::duration<double>(env.clock.Now() - start).count();
     env.err << "pelinor-cli: stopped early: all " << settings.expect
             << " expected boards answered within " << seconds.str() << " s\n";
   }
