@@ -39,9 +39,9 @@ class ApplyCommandTest : public CliTest {
 };
 
 TEST_F(ApplyCommandTest, ABadRowRefusesThePlanBeforeAnythingIsSent) {
-  const std::string path =
-      WritePlan(std::string(kHeader) +
-                "02:00:00:00:00:01,,,198.18.0.51,,,,\n02:00:00:00:00:02,,,198.18.0.2,255.255.255.O,,,\n");
+  const std::string path = WritePlan(
+      std::string(kHeader) +
+      "02:00:00:00:00:01,,,198.18.0.51,,,,\n02:00:00:00:00:02,,,198.18.0.2,255.255.255.O,,,\n");
   EXPECT_EQ(Run({"apply", path}), cli::kExitUsage);
   EXPECT_TRUE(endpoint.sent.empty());
   EXPECT_NE(err.str().find(path + ": line 3: column mask \"255.255.255.O\": octet 4 \"O\": "),
@@ -148,7 +148,8 @@ TEST_F(ApplyCommandTest, AnAmbiguousMacNeedsItsSender) {
       << err.str();
 
   out.str("");
-  const std::string withSender = WritePlan("mac,sender,ip\n02:00:00:00:00:01,127.0.0.9,198.18.0.51\n");
+  const std::string withSender =
+      WritePlan("mac,sender,ip\n02:00:00:00:00:01,127.0.0.9,198.18.0.51\n");
   EXPECT_EQ(Run({"apply", withSender, "--verify"}), cli::kExitSuccess) << err.str() << out.str();
   ASSERT_EQ(SentOfType(type_byte::kConfigure), 1);
   for (const auto& sent : endpoint.sent) {

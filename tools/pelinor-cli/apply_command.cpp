@@ -28,8 +28,8 @@ std::vector<Pending> Decide(const ApplySettings& settings, const std::vector<Boa
     const EntryChoice choice = ChooseEntry(table, row.mac, row.sender, SenderUse::WhenAmbiguous);
     if (!choice.index) {
       result.outcome = choice.error.empty() ? ApplyOutcome::NotFound : ApplyOutcome::Refused;
-      result.detail = choice.error.empty() ? "no board with this MAC answered the search"
-                                           : choice.error;
+      result.detail =
+          choice.error.empty() ? "no board with this MAC answered the search" : choice.error;
       continue;
     }
     const BoardRecord& board = table[*choice.index];
@@ -88,7 +88,8 @@ void Send(const ApplySettings& settings, Session& session, std::vector<Pending>&
       sent.push_back(&item);
       continue;
     }
-    Record(item, session.Driver().WaitForAnswer({item.sent.Mac(), item.sent.NewMac()}, wait, log, log));
+    Record(item,
+           session.Driver().WaitForAnswer({item.sent.Mac(), item.sent.NewMac()}, wait, log, log));
   }
   if (sent.empty()) return;
   std::vector<std::vector<MacAddress>> groups;

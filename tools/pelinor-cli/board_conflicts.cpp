@@ -172,9 +172,10 @@ EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress&
             "MAC " + MacText(mac) + " did not answer from " + wanted + " but from " + senders};
   }
   if (ambiguous) {
-    return {std::nullopt, "MAC " + MacText(mac) + " answered from " + senders +
-                              " with different settings; name the one meant with --sender "
-                              "(in a plan: its sender column)",
+    return {std::nullopt,
+            "MAC " + MacText(mac) + " answered from " + senders +
+                " with different settings; name the one meant with --sender "
+                "(in a plan: its sender column)",
             true};
   }
   return {entries.back(), {}};

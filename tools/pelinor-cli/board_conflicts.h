@@ -46,7 +46,7 @@ bool SameAnswer(const BoardRecord& a, const BoardRecord& b);
 // says what to do.
 struct EntryChoice {
   std::optional<std::size_t> index;
-  std::string error;  // empty when index is set or no entry has the MAC
+  std::string error;       // empty when index is set or no entry has the MAC
   bool ambiguous = false;  // several senders, different answers
 };
 enum class SenderUse { Always, WhenAmbiguous };

@@ -76,8 +76,9 @@ Checked<CommonSettings> CheckCommon(const CommonText& text, CliEnvironment& env)
   for (const std::string& to : text.to) {
     const auto address = ReadAddressOption("--to", to);
     if (!address) return Checked<CommonSettings>::Fail(address.error);
-    const bool known = std::any_of(settings.targets.begin(), settings.targets.end(),
-                                   [&](const BroadcastTarget& t) { return t.address == *address.value; });
+    const bool known =
+        std::any_of(settings.targets.begin(), settings.targets.end(),
+                    [&](const BroadcastTarget& t) { return t.address == *address.value; });
     if (!known) settings.targets.push_back({"", *address.value});
   }
   return Checked<CommonSettings>::Ok(std::move(settings));
@@ -210,8 +211,7 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
       "search, one request per board, a summary table on stdout (e.g. pelinor-cli apply "
       "boards.csv --verify)");
   AddCommon(*apply, applyCommon);
-  apply->add_option("PLAN", planFile, "The plan: a CSV or JSON file (e.g. boards.csv)")
-      ->required();
+  apply->add_option("PLAN", planFile, "The plan: a CSV or JSON file (e.g. boards.csv)")->required();
   apply->add_flag("--dry-run", applyDryRun,
                   "Print the settings and the bytes of each request in hex; send no configure "
                   "request (e.g. --dry-run)");

@@ -22,8 +22,8 @@ std::size_t DistinctBoards(const std::vector<BoardRecord>& table) {
 }
 
 SettingsChange ChangeOf(const ConfigureSettings& settings) {
-  return {settings.ip, settings.mask, settings.gateway, settings.dhcp, settings.newMac,
-          settings.reset};
+  return {settings.ip,   settings.mask,   settings.gateway,
+          settings.dhcp, settings.newMac, settings.reset};
 }
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,

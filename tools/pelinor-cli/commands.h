@@ -30,7 +30,8 @@ struct CliEnvironment {
   std::ostream& out;
   std::ostream& err;
   // The time stamps of watch events.
-  std::function<std::chrono::system_clock::time_point()> wallClock = &std::chrono::system_clock::now;
+  std::function<std::chrono::system_clock::time_point()> wallClock =
+      &std::chrono::system_clock::now;
   // true once the user asked a long-running command to end (Ctrl+C); when
   // not set, watch catches SIGINT and SIGTERM itself.
   std::function<bool()> interrupted;

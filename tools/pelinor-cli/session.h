@@ -51,8 +51,7 @@ ConflictReport ReportConflicts(const std::vector<BoardRecord>& table, CliEnviron
 // Gives the record sent, or nothing when the exchange sent nothing.
 std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,
                                           const std::function<void(ConfigFormValues&)>& edit,
-                                          const std::optional<std::uint32_t>& sender,
-                                          LogSink& log);
+                                          const std::optional<std::uint32_t>& sender, LogSink& log);
 
 // The entry of a board configured by `sent` in a later search: by its new
 // MAC, else its old one; with `sender`, only an answer from that address or

@@ -53,14 +53,10 @@ std::string Latin1ToUtf8(std::string_view latin1) {
 
 nlohmann::ordered_json BoardJson(const BoardRecord& record, const std::vector<std::string>* flags) {
   const BoardFields f = FieldsOf(record);
-  nlohmann::ordered_json board{{"mac", f.mac},
-                               {"sender", f.sender},
-                               {"description", f.description},
-                               {"ip", f.ip},
-                               {"mask", f.mask},
-                               {"gateway", f.gateway},
-                               {"dhcp", f.dhcp},
-                               {"octet6", f.octet6}};
+  nlohmann::ordered_json board{
+      {"mac", f.mac},   {"sender", f.sender}, {"description", f.description},
+      {"ip", f.ip},     {"mask", f.mask},     {"gateway", f.gateway},
+      {"dhcp", f.dhcp}, {"octet6", f.octet6}};
   if (flags != nullptr) board["conflicts"] = *flags;
   return board;
 }

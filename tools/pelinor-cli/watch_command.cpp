@@ -91,9 +91,8 @@ std::string EventLine(const WatchEvent& event, const std::string& time,
 
 std::string EventJson(const WatchEvent& event, const std::string& time,
                       const std::vector<std::string>* flags) {
-  nlohmann::ordered_json line{{"time", time},
-                              {"event", KindText(event.kind)},
-                              {"board", BoardJson(event.board, flags)}};
+  nlohmann::ordered_json line{
+      {"time", time}, {"event", KindText(event.kind)}, {"board", BoardJson(event.board, flags)}};
   if (event.kind == WatchEvent::Kind::Changed) {
     nlohmann::ordered_json changes = nlohmann::ordered_json::array();
     for (const FieldChange& change : event.changes) {
@@ -109,7 +108,8 @@ std::string EventJson(const WatchEvent& event, const std::string& time,
 
 class EventWriter {
  public:
-  EventWriter(const WatchSettings& settings, CliEnvironment& env) : settings_(settings), env_(env) {}
+  EventWriter(const WatchSettings& settings, CliEnvironment& env)
+      : settings_(settings), env_(env) {}
 
   void Write(const std::vector<WatchEvent>& events, const std::vector<std::string>* flags) {
     for (const WatchEvent& event : events) {
@@ -160,7 +160,7 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
     };
     session.Driver().RunSearch(discard, stop);
     if (ReportNoSocket(session, env.err)) return kExitFailure;
-    stop.done();  // the answers of the search's last tick
+    stop.done();               // the answers of the search's last tick
     if (interrupted()) break;  // a search cut short says nothing of who is gone
     writer.Write(watch.SearchEnded(), nullptr);
 
