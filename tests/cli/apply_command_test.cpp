@@ -26,12 +26,16 @@ class ApplyCommandTest : public CliTest {
     BoardsTakeRequests();
   }
 
-  std::string WritePlan(const std::string& text, const std::string& name = "plan.csv") {
-    const std::string path = ::testing::TempDir() + name;
+  // Each plan has a file of its own: ctest runs the tests side by side.
+  std::string WritePlan(const std::string& text) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = ::testing::TempDir() + "pelinor-plan-" + test->name() + "-" +
+                             std::to_string(++plans) + ".csv";
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
 
+  int plans = 0;
   std::string plan = std::string(kHeader) +
                      "02:00:00:00:00:01,127.0.0.2,a,198.18.0.51,255.255.0.0,198.18.0.1,false,1\n"
                      "02:00:00:00:00:02,127.0.0.3,b,198.18.0.2,255.255.255.0,198.18.0.1,false,2\n"
