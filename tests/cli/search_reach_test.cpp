@@ -32,11 +32,11 @@ TEST_F(SearchReachTest, FastExpectEndsAsSoonAsTheBoardsAnswered) {
     }
   };
   EXPECT_EQ(Run({"search", "--fast", "--expect", "3"}), cli::kExitSuccess) << err.str();
-  EXPECT_LE(clock.SecondsSinceStart(), 0.020);
+  EXPECT_LE(clock.SecondsSinceStart(), 0.004);
   EXPECT_EQ(out.str().find("Search Complete"), std::string::npos);
   EXPECT_NE(out.str().find("Mac addr: 02:00:00:00:00:03"), std::string::npos);
   EXPECT_NE(err.str().find("pelinor-cli: stopped early: all 3 expected boards answered within "
-                           "0.015 s\n"),
+                           "0.003 s\n"),
             std::string::npos)
       << err.str();
 }

@@ -14,7 +14,7 @@ namespace pelinor::cli {
 
 inline constexpr std::chrono::milliseconds kTickInterval{100};
 // How often a search that may end early looks for replies between ticks.
-inline constexpr std::chrono::milliseconds kPollSlice{5};
+inline constexpr std::chrono::milliseconds kPollSlice{1};
 
 enum class BoardAnswer { ConfigureAck, BadMacReply, None };
 
