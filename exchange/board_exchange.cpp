@@ -8,6 +8,8 @@ namespace pelinor {
 
 namespace {
 
+constexpr std::string_view kResponsePrefix = "Response from ";
+
 std::string MacLine(std::string_view before, const MacAddress& mac, std::string_view after) {
   std::string line(before);
   line += MacText(mac);
@@ -45,7 +47,9 @@ BoardExchange::BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemS
                              ExchangeHooks& hooks)
     : endpoint_(std::move(endpoint)), system_(system), hooks_(hooks) {}
 
-BoardExchange::~BoardExchange() { endpoint_->Close(); }
+BoardExchange::~BoardExchange() {
+  endpoint_->Close();
+}
 
 void BoardExchange::Search() {
   std::vector<BoardRecord>().swap(boardTable_);
@@ -75,11 +79,36 @@ void BoardExchange::Tick() {
   StepCountdown();
 }
 
-bool BoardExchange::TakeDatagram() {
+std::optional<HandledDatagram> BoardExchange::TakeDatagram() {
   auto received = endpoint_->ReceiveFrom(kMaxDatagramSize);
-  if (!received) return false;
-  Handle(DecodeDatagram(received->bytes, received->senderAddress), received->senderAddress);
-  return true;
+  if (!received) return std::nullopt;
+  HandledDatagram handled{DecodeDatagram(received->bytes, received->senderAddress),
+                          std::move(received->senderAddress),
+                          received->senderPort,
+                          received->bytes.size(),
+                          {},
+                          {}};
+  handled.appended.begin = logText_.size();
+  Handle(handled.decoded, handled.senderAddress);
+  handled.appended.end = logText_.size();
+  handled.boardText = BoardTextOf(handled);
+  return handled;
+}
+
+LogSpan BoardExchange::BoardTextOf(const HandledDatagram& handled) const {
+  if (handled.decoded.kind != DatagramKind::IdentityReply) return {};
+  // The board's text follows the sender on the reply's first line. Should
+  // that ever not hold, the whole stretch counts as the board's, which is
+  // the safe side for anyone escaping it.
+  const std::string lead = std::string(kResponsePrefix) + handled.senderAddress + ": ";
+  const std::string description = handled.decoded.record.Description();
+  const std::size_t at = handled.appended.begin + lead.size();
+  if (at + description.size() <= handled.appended.end &&
+      logText_.compare(handled.appended.begin, lead.size(), lead) == 0 &&
+      logText_.compare(at, description.size(), description) == 0) {
+    return {at, at + description.size()};
+  }
+  return handled.appended;
 }
 
 void BoardExchange::StepCountdown() {
@@ -108,7 +137,8 @@ void BoardExchange::Handle(const DecodedDatagram& datagram, const std::string& s
                  : MacLine("MAC is unchanged addr: ", datagram.mac, "\r\n"));
       break;
     case DatagramKind::BadMacReply:
-      Append(MacLine("Bad MAC addr for Board at MAC addr: ", datagram.mac, " reconfigured\r\n \r\n"));
+      Append(
+          MacLine("Bad MAC addr for Board at MAC addr: ", datagram.mac, " reconfigured\r\n \r\n"));
       break;
     case DatagramKind::Other:
       return;

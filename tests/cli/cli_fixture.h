@@ -60,10 +60,13 @@ class CliTest : public ::testing::Test {
   std::ostringstream out, err;
   cli::InterfaceInventory inventory{{{"lo", 0x7F000001, 0xFF000000, 0, true, true, false}}, {"lo"}};
 
+  // Set to make stdout or stderr a terminal of that encoding.
+  std::optional<cli::TerminalEncoding> outTerminal, errTerminal;
   // Ends a watch when it gives true; asked on every tick.
   std::function<bool()> interrupted = [] { return false; };
 
-  int Run(std::vector<std::string> args) {
+  int Run(std::vector<std::string> args) { return RunWith(args, out, err); }
+  int RunWith(std::vector<std::string> args, std::ostream& toOut, std::ostream& toErr) {
     // Wall time runs with the fake clock, from midnight of 2026-12-31 UTC.
     const auto wallClock = [this] {
       return std::chrono::system_clock::time_point(std::chrono::seconds(1798675200)) +
@@ -74,8 +77,11 @@ class CliTest : public ::testing::Test {
                             [this] { return inventory; },
                             system,
                             clock,
-                            out,
-                            err,
+                            toOut,
+                            toErr,
+                            outTerminal,
+                            errTerminal,
+                            false,
                             wallClock,
                             [this] { return interrupted(); }};
     return cli::RunCli(args, env);

@@ -44,7 +44,7 @@ TEST_F(SearchReachTest, FastExpectEndsAsSoonAsTheBoardsAnswered) {
 TEST_F(SearchReachTest, WithoutFastOrWithTooFewBoardsTheSearchRunsItsFiftyTicks) {
   EXPECT_EQ(Run({"search", "--expect", "3"}), cli::kExitSuccess);
   EXPECT_NE(out.str().find("Search Complete"), std::string::npos);
-  EXPECT_GE(clock.SecondsSinceStart(), 5.0);
+  EXPECT_GE(clock.SecondsSinceStart(), 4.9);  // the fiftieth tick
 
   out.str("");
   clock.now = {};

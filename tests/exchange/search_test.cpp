@@ -122,6 +122,44 @@ TEST_F(SearchTest, RepliesAfterSearchCompleteAreStillLogged) {
   EXPECT_EQ(exchange.BoardTable().size(), 1u);
 }
 
+// A front end that writes the log itself learns from each take which bytes
+// the board chose, wherever they sit and whatever they hold.
+TEST_F(SearchTest, TakeDatagramReportsWhatItHandledAndTheBoardsBytes) {
+  Ticks(1);
+  BoardReply forged;
+  forged.description = "x\r\nResponse from 127.0.0.2: Lab bench\x1b[2J";
+  Arrive(forged.Bytes(), "198.18.0.7");
+  std::vector<std::uint8_t> ack{type_byte::kConfigure};
+  ack.insert(ack.end(), forged.mac.begin(), forged.mac.end());
+  Arrive(ack);
+  Arrive({0x02});
+
+  const std::size_t before = exchange.LogText().size();
+  const auto reply = exchange.TakeDatagram();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->decoded.kind, DatagramKind::IdentityReply);
+  EXPECT_EQ(reply->senderAddress, "198.18.0.7");
+  EXPECT_EQ(reply->length, 187u);
+  EXPECT_EQ(reply->appended.begin, before);
+  EXPECT_EQ(reply->appended.end, exchange.LogText().size());
+  const std::string& log = exchange.LogText();
+  EXPECT_EQ(log.substr(reply->boardText.begin, reply->boardText.end - reply->boardText.begin),
+            forged.description);
+  EXPECT_EQ(log.substr(before, reply->boardText.begin - before), "Response from 198.18.0.7: ");
+
+  const auto acknowledged = exchange.TakeDatagram();
+  ASSERT_TRUE(acknowledged);
+  EXPECT_EQ(acknowledged->decoded.kind, DatagramKind::ConfigureAck);
+  EXPECT_FALSE(acknowledged->appended.Empty());
+  EXPECT_TRUE(acknowledged->boardText.Empty());  // MAC lines only: nothing the board wrote
+
+  const auto other = exchange.TakeDatagram();
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->appended.Empty());
+  EXPECT_FALSE(exchange.TakeDatagram());
+  EXPECT_EQ(endpoint.incoming.size(), 0u);
+}
+
 struct ReplyCase {
   const char* name;
   std::vector<std::uint8_t> datagram;
@@ -170,28 +208,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "Response from 127.0.0.3: Lab bench\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n"
                   "    (Using DHCP)\r\n",
                   true},
-        ReplyCase{"DescriptionFillsItsField", FullDescriptionBoard(),
-                  "Response from 127.0.0.3: " + std::string(80, 'D') +
-                      "127.0.0.3\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n    Mask = 255:255:255: 0\r\n",
-                  true},
-        ReplyCase{"AckMacUnchanged", {0x01, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
+        ReplyCase{
+            "DescriptionFillsItsField", FullDescriptionBoard(),
+            "Response from 127.0.0.3: " + std::string(80, 'D') +
+                "127.0.0.3\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n    Mask = 255:255:255: 0\r\n",
+            true},
+        ReplyCase{"AckMacUnchanged",
+                  {0x01, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
                   "Board at MAC addr: 00:0a:1b:2d:3e:4f reconfigured\r\n"
                   "MAC is unchanged addr: 00:0a:1b:2d:3e:4f\r\n",
                   false},
-        ReplyCase{"AckMacChanged", {0x81, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
+        ReplyCase{"AckMacChanged",
+                  {0x81, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
                   "Board at MAC addr: 00:0a:1b:2d:3e:4f reconfigured\r\n"
                   "new MAC is 00:0a:1b:2d:3e:4f reconfigured\r\n"
                   "   (Board will reset with new parameters)\r\n",
                   false},
-        ReplyCase{"BadMac", {0x03, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
+        ReplyCase{"BadMac",
+                  {0x03, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
                   "Bad MAC addr for Board at MAC addr: 00:0a:1b:2d:3e:4f reconfigured\r\n \r\n",
                   false},
-        ReplyCase{"ShortAck", {0x01},
+        ReplyCase{"ShortAck",
+                  {0x01},
                   "Board at MAC addr: 00:00:00:00:00:00 reconfigured\r\n"
                   "MAC is unchanged addr: 00:00:00:00:00:00\r\n",
                   false},
-        ReplyCase{"TypeTwo", {0x02, 1, 2, 3}, "", false},
-        ReplyCase{"Empty", {}, "", false},
+        ReplyCase{"TypeTwo", {0x02, 1, 2, 3}, "", false}, ReplyCase{"Empty", {}, "", false},
         ReplyCase{"TooLong", std::vector<std::uint8_t>(1501, 0), "", false}),
     NameOfCase);
 

@@ -127,12 +127,15 @@ void Verify(Session& session, std::vector<Pending>& pending, LogSink& log) {
 
 int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
-  LogSink log(&env.err, LogSink::LineEnds::Unix);
+  LogSink log(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
   session.Driver().RunSearch(log);
+  // Nothing is sent when the search's log could not be written.
+  if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
+  ReportCutDrain(session, env.err);
   const auto& table = session.Exchange().BoardTable();
   if (table.empty()) ReportNoAnswer(session, env.err);
-  ReportConflicts(table, env);
+  ReportConflicts(HostConflicts(table, env), env.err);
 
   std::vector<ApplyResult> results;
   for (const PlanRow& row : settings.plan.rows) {
@@ -150,7 +153,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   }
 
   env.out << (settings.json ? SummaryJson(results) : SummaryTable(results));
-  env.out.flush();
+  if (const auto failed = WriteFailure(env)) return *failed;
   const bool allGood = std::all_of(results.begin(), results.end(),
                                    [](const ApplyResult& r) { return Succeeded(r.outcome); });
   if (settings.dryRun) env.err << "pelinor-cli: dry run: no configure request was sent\n";

@@ -1,12 +1,15 @@
 #include "tools/pelinor-cli/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iomanip>
 #include <set>
 #include <sstream>
 
 #include "tools/pelinor-cli/apply_plan.h"
+#include "tools/pelinor-cli/fd_output.h"
 #include "tools/pelinor-cli/log_sink.h"
 #include "tools/pelinor-cli/session.h"
 #include "tools/pelinor-cli/table_output.h"
@@ -28,8 +31,9 @@ SettingsChange ChangeOf(const ConfigureSettings& settings) {
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
            CliEnvironment& env) {
-  LogSink searchLog(&env.err, LogSink::LineEnds::Unix);
+  LogSink searchLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
   session.Driver().RunSearch(searchLog);
+  if (const auto failed = WriteFailure(env)) return *failed;
   const auto& table = session.Exchange().BoardTable();
   const auto found = FindConfigured(table, sent, settings.sender);
   const std::string name = MacText(sent.NewMac());
@@ -53,14 +57,30 @@ int Verify(const ConfigureSettings& settings, Session& session, const BoardRecor
 
 }  // namespace
 
+std::optional<int> WriteFailure(CliEnvironment& env) {
+  env.out.flush();
+  env.err.flush();
+  const bool outFailed = !env.out;
+  if (!outFailed && env.err) return std::nullopt;
+  const int error = WriteErrno(outFailed ? env.out : env.err);
+  if (error == EPIPE) return kExitBrokenPipe;
+  if (outFailed && !env.writeFailureTold) {
+    env.writeFailureTold = true;
+    env.err << "pelinor-cli: could not write to stdout"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    env.err.flush();
+  }
+  return kExitFailure;
+}
+
 int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
-  LogSink log =
-      settings.format == TableFormat::Log
-          ? LogSink(&env.out, settings.raw ? LogSink::LineEnds::AsHeld : LogSink::LineEnds::Unix)
-          : LogSink::Discard();
+  // --raw promises the bytes as held, wherever they go.
+  LogSink log = settings.format != TableFormat::Log ? LogSink::Discard()
+                : settings.raw                      ? LogSink(&env.out, LogSink::LineEnds::AsHeld)
+                               : LogSink(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
   // With --fast, --expect N ends the search once N boards answered; polling
-  // between ticks lets it end within milliseconds of the last reply.
+  // between ticks lets it end within a millisecond or so of the last reply.
   SearchStop stop;
   if (settings.common.fast && settings.expect > 0) {
     stop.pollBetweenTicks = true;
@@ -71,13 +91,18 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   }
   const auto start = env.clock.Now();
   const SearchEnd end = session.Driver().RunSearch(log, stop);
+  if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
+  ReportCutDrain(session, env.err);
 
   const auto& table = session.Exchange().BoardTable();
-  const ConflictReport conflicts = ReportConflicts(table, env);
+  const ConflictReport conflicts = HostConflicts(table, env);
   if (settings.format == TableFormat::Json) env.out << TableJson(table, &conflicts.perEntry);
-  if (settings.format == TableFormat::Csv) env.out << TableCsv(table, &conflicts.perEntry);
-  env.out.flush();
+  if (settings.format == TableFormat::Csv) {
+    env.out << TableCsv(table, env.outTerminal, &conflicts.perEntry);
+  }
+  if (const auto failed = WriteFailure(env)) return *failed;
+  ReportConflicts(conflicts, env.err);
   if (end == SearchEnd::Stopped) {
     std::ostringstream seconds;
     seconds << std::fixed << std::setprecision(3)
@@ -97,10 +122,13 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
 
 int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
-  LogSink errLog(&env.err, LogSink::LineEnds::Unix);
-  LogSink outLog(&env.out, LogSink::LineEnds::Unix);
+  LogSink errLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
   session.Driver().RunSearch(errLog);
+  // Nothing is sent when the search's log could not be written.
+  if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
+  ReportCutDrain(session, env.err);
 
   const auto& table = session.Exchange().BoardTable();
   if (table.empty()) ReportNoAnswer(session, env.err);
@@ -127,6 +155,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   const std::vector<MacAddress> names{sent.Mac(), sent.NewMac()};
   const auto answer = session.Driver().WaitForAnswer(
       names, std::chrono::duration<double>(settings.waitSeconds), outLog, errLog);
+  if (const auto failed = WriteFailure(env)) return *failed;
   switch (answer) {
     case BoardAnswer::ConfigureAck:
       return settings.verify ? Verify(settings, session, sent, env) : kExitSuccess;

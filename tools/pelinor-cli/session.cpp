@@ -20,10 +20,18 @@ void ReportNoAnswer(Session& session, std::ostream& err) {
       << "; a firewall on this host may be blocking those replies.\n";
 }
 
-ConflictReport ReportConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env) {
-  ConflictReport report = FindConflicts(table, env.readInventory().ipv4);
-  for (const std::string& message : report.messages) env.err << "pelinor-cli: " << message << "\n";
-  return report;
+void ReportCutDrain(Session& session, std::ostream& err) {
+  if (!session.Driver().FinalDrainCut()) return;
+  err << "pelinor-cli: datagrams were still arriving when the search ended; those still "
+         "waiting were not read\n";
+}
+
+ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env) {
+  return FindConflicts(table, env.readInventory().ipv4);
+}
+
+void ReportConflicts(const ConflictReport& report, std::ostream& err) {
+  for (const std::string& message : report.messages) err << "pelinor-cli: " << message << "\n";
 }
 
 std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,

@@ -23,7 +23,8 @@ class Session {
         endpoint_(new CliEndpoint(env.makeEndpoint(), settings.targets,
                                   settings.verbose ? &env.err : nullptr)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system, hooks_),
-        driver_(exchange_, *endpoint_, env.clock, settings.fast) {}
+        driver_(exchange_, *endpoint_, env.clock, settings.fast,
+                settings.verbose ? &env.err : nullptr) {}
 
   CliHooks& Hooks() { return hooks_; }
   CliEndpoint& Endpoint() { return *endpoint_; }
@@ -40,10 +41,12 @@ class Session {
 // Without a socket nothing went out, which is a failure and not an empty network.
 bool ReportNoSocket(Session& session, std::ostream& err);
 void ReportNoAnswer(Session& session, std::ostream& err);
+void ReportCutDrain(Session& session, std::ostream& err);
 
-// The conflicts of the table, each message on stderr; the flags per entry
-// for the --json and --csv outputs.
-ConflictReport ReportConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env);
+// The conflicts of the table against this host's networks.
+ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env);
+// Each of its messages on stderr.
+void ReportConflicts(const ConflictReport& report, std::ostream& err);
 
 // Runs Configure on table entry `index` with `edit` applied to the form;
 // with `sender`, the request goes to that address alone instead of the

@@ -12,10 +12,14 @@ struct BoardFields {
   int octet6;
 };
 
-BoardFields FieldsOf(const BoardRecord& record) {
+BoardFields FieldsOf(const BoardRecord& record,
+                     std::optional<TerminalEncoding> terminal = std::nullopt) {
+  const auto text = [&](std::string_view latin1) {
+    return terminal ? TerminalSafe(latin1, *terminal) : Latin1ToUtf8(latin1);
+  };
   return {MacText(record.Mac()),
-          Latin1ToUtf8(record.SenderAddress()),
-          Latin1ToUtf8(record.Description()),
+          text(record.SenderAddress()),
+          text(record.Description()),
           DottedText(record.IpAddress()),
           DottedText(record.NetMask()),
           DottedText(record.Gateway()),
@@ -69,11 +73,12 @@ std::string TableJson(const std::vector<BoardRecord>& table, const EntryFlags* f
   return boards.dump(2) + "\n";
 }
 
-std::string TableCsv(const std::vector<BoardRecord>& table, const EntryFlags* flags) {
+std::string TableCsv(const std::vector<BoardRecord>& table,
+                     std::optional<TerminalEncoding> terminal, const EntryFlags* flags) {
   std::string csv = "mac,sender,description,ip,mask,gateway,dhcp,octet6";
   csv += flags != nullptr ? ",conflicts\r\n" : "\r\n";
   for (std::size_t r = 0; r < table.size(); ++r) {
-    const BoardFields f = FieldsOf(table[r]);
+    const BoardFields f = FieldsOf(table[r], terminal);
     std::vector<std::string> row{f.mac,
                                  f.sender,
                                  f.description,

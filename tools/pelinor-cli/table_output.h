@@ -1,11 +1,13 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "protocol/board_record.h"
+#include "tools/pelinor-cli/terminal_text.h"
 
 namespace pelinor::cli {
 
@@ -27,7 +29,11 @@ std::string TableJson(const std::vector<BoardRecord>& table, const EntryFlags* f
 
 // The same fields as CSV with a header row, quoted and ended as RFC 4180
 // says (CRLF line ends; a field with a comma, quote, CR or LF in quotes);
-// the flags in a last "conflicts" column, separated by blanks.
-std::string TableCsv(const std::vector<BoardRecord>& table, const EntryFlags* flags = nullptr);
+// the flags in a last "conflicts" column, separated by blanks. For a
+// terminal, the boards' texts are made safe (TerminalSafe) instead of
+// converted to UTF-8, so that only the record ends are line breaks.
+std::string TableCsv(const std::vector<BoardRecord>& table,
+                     std::optional<TerminalEncoding> terminal = std::nullopt,
+                     const EntryFlags* flags = nullptr);
 
 }  // namespace pelinor::cli

@@ -1,6 +1,7 @@
 #include "tools/pelinor-cli/watch_command.h"
 
 #include <ctime>
+#include <optional>
 #include <set>
 
 #include "tools/pelinor-cli/board_watch.h"
@@ -37,13 +38,16 @@ const char* KindText(WatchEvent::Kind kind) {
   return "?";
 }
 
-// A board's text inside one line of events: its Latin-1 bytes as UTF-8,
-// control characters escaped, so that no board can break or forge a line.
-std::string LineText(const std::string& latin1) {
+// A board's text inside one line of events, quoted: on a terminal as every
+// board text is shown there, elsewhere its Latin-1 bytes as UTF-8; control
+// bytes and quotes escaped either way, so that no board can break or forge
+// a line.
+std::string LineText(const std::string& latin1, std::optional<TerminalEncoding> terminal) {
+  if (terminal) return "\"" + TerminalSafe(latin1, *terminal) + "\"";
   std::string safe;
   for (const char c : latin1) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '"' || c == '\\') {
+    if (IsControlByte(byte) || c == '"' || c == '\\') {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
       safe += escaped;
@@ -54,18 +58,19 @@ std::string LineText(const std::string& latin1) {
   return "\"" + safe + "\"";
 }
 
-std::string SettingsText(const BoardRecord& board) {
+std::string SettingsText(const BoardRecord& board, std::optional<TerminalEncoding> terminal) {
   return (board.UsesDhcp() ? std::string("DHCP") : "ip " + DottedText(board.IpAddress())) +
          ", mask " + DottedText(board.NetMask()) + ", gateway " + DottedText(board.Gateway()) +
-         ", " + LineText(board.Description());
+         ", " + LineText(board.Description(), terminal);
 }
 
 std::string EventLine(const WatchEvent& event, const std::string& time,
-                      const std::vector<std::string>* flags) {
+                      const std::vector<std::string>* flags,
+                      std::optional<TerminalEncoding> terminal) {
   std::string line = time + " " + KindText(event.kind) + " " + MacText(event.board.Mac());
   switch (event.kind) {
     case WatchEvent::Kind::Appeared:
-      line += " from " + event.board.SenderAddress() + ": " + SettingsText(event.board);
+      line += " from " + event.board.SenderAddress() + ": " + SettingsText(event.board, terminal);
       break;
     case WatchEvent::Kind::Changed:
       line += ":";
@@ -73,8 +78,8 @@ std::string EventLine(const WatchEvent& event, const std::string& time,
         const FieldChange& change = event.changes[i];
         const bool text = change.field == "description";
         line += (i == 0 ? " " : ", ") + change.field + " " +
-                (text ? LineText(change.before) : change.before) + " -> " +
-                (text ? LineText(change.after) : change.after);
+                (text ? LineText(change.before, terminal) : change.before) + " -> " +
+                (text ? LineText(change.after, terminal) : change.after);
       }
       break;
     case WatchEvent::Kind::Gone:
@@ -111,18 +116,23 @@ class EventWriter {
   EventWriter(const WatchSettings& settings, CliEnvironment& env)
       : settings_(settings), env_(env) {}
 
-  void Write(const std::vector<WatchEvent>& events, const std::vector<std::string>* flags) {
+  // False once stdout cannot be written any more.
+  bool Write(const std::vector<WatchEvent>& events, const std::vector<std::string>* flags) {
     for (const WatchEvent& event : events) {
       const std::string time = TimeStamp(env_.wallClock());
       // One write per line, so that an interrupt never leaves half of one.
-      env_.out << (settings_.json ? EventJson(event, time, flags) : EventLine(event, time, flags));
-      env_.out.flush();
+      env_.out << (settings_.json ? EventJson(event, time, flags)
+                                  : EventLine(event, time, flags, env_.outTerminal));
+      if ((failed_ = WriteFailure(env_))) return false;
     }
+    return true;
   }
+  const std::optional<int>& Failed() const { return failed_; }
 
  private:
   const WatchSettings& settings_;
   CliEnvironment& env_;
+  std::optional<int> failed_;
 };
 
 }  // namespace
