@@ -31,6 +31,9 @@ class CliEndpoint final : public DatagramEndpoint {
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
   void Close() override { inner_->Close(); }
   int ReceiveBufferSize() const override { return inner_->ReceiveBufferSize(); }
+  int ReadyDescriptor() const override { return inner_->ReadyDescriptor(); }
+  void Drain() override;
+  DatagramLosses Losses() const override { return inner_->Losses(); }
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
   void SetTargets(std::vector<BroadcastTarget> targets) { targets_ = std::move(targets); }
@@ -38,6 +41,8 @@ class CliEndpoint final : public DatagramEndpoint {
 
  private:
   void StartDatagram(std::span<const std::uint8_t> bytes, std::uint32_t address);
+  // With --verbose, a line whenever more datagrams were lost since the last one.
+  void ReportNewLosses();
 
   std::unique_ptr<DatagramEndpoint> inner_;
   std::vector<BroadcastTarget> targets_;
@@ -48,6 +53,7 @@ class CliEndpoint final : public DatagramEndpoint {
   std::vector<std::uint8_t> pendingBytes_;
   std::vector<std::uint32_t> pendingAddresses_;
   bool anySent_ = false;
+  std::uint64_t lossesReported_ = 0;
 };
 
 }  // namespace pelinor::cli
