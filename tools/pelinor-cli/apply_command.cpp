@@ -1,7 +1,6 @@
 #include "tools/pelinor-cli/apply_command.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "tools/pelinor-cli/apply_plan.h"
 #include "tools/pelinor-cli/session.h"
@@ -40,14 +39,15 @@ std::vector<Pending> Decide(const ApplySettings& settings, const std::vector<Boa
       result.detail = "the board already has these settings; nothing was sent";
       continue;
     }
-    if (settings.dryRun) {
-      result.outcome = ApplyOutcome::WouldSend;
-      result.request = EncodeConfigureRequest(requested);
-      continue;
-    }
     // A sender named in the plan counts only where it settles which answer
     // is meant; the request then goes to that sender alone.
     const auto sender = choice.ambiguous ? row.sender : std::nullopt;
+    if (settings.dryRun) {
+      result.outcome = ApplyOutcome::WouldSend;
+      result.request = EncodeConfigureRequest(requested);
+      if (sender) result.detail = "to " + DottedText(*sender) + " alone";
+      continue;
+    }
     pending.push_back({&result, *choice.index, sender, {}});
   }
   return pending;
