@@ -39,7 +39,9 @@ long StatusKib(const std::string& field) {
 ReceivedDatagram Reply(int n) {
   auto record = testing::BoardWith(static_cast<std::uint8_t>(n), "Stand-in board " + std::to_string(n),
                                    0xC6120000u + static_cast<std::uint32_t>(n));
-  record.bytes[record_offset::kMac + 4] = static_cast<std::uint8_t>(n >> 8);
+  MacAddress mac = record.Mac();
+  mac[4] = static_cast<std::uint8_t>(n >> 8);
+  record.SetMac(mac);
   return testing::Incoming(testing::IdentityReplyOf(record),
                            "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
 }

@@ -15,7 +15,7 @@ TEST(DatagramLogTest, LinesForRequestsAndReplies) {
             "in  127.0.0.1:40000 IdentifyRequest 22 bytes \"Request ID from host\"");
 
   BoardRecord record;
-  record.WriteMac(record_offset::kMac, {2, 0, 0, 0, 0, 1});
+  record.SetMac({2, 0, 0, 0, 0, 1});
   record.SetNewMac({2, 0, 0, 0, 0, 9});
   record.SetIpAddress(FromDottedOctets({198, 18, 0, 5}));
   record.SetNetMask(FromDottedOctets({255, 255, 255, 0}));

@@ -30,6 +30,7 @@ class FanOutLoggingEndpoint final : public ForwardingEndpoint {
   void Drain() override;
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
+  void SetTargets(std::vector<BroadcastTarget> targets) { targets_ = std::move(targets); }
   bool CreateFailed() const { return createFailed_; }
 
  private:
