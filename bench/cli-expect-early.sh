@@ -5,8 +5,8 @@
 #   bench/cli-expect-early.sh [BUILD_DIR]     (default: ./build; BOARDS=24 RUNS=20)
 #
 # pelinor-board plays N boards answering from loopback addresses. The raw
-# receiver (written here on its own, on purpose, as the yardstick) sends one
-# identify request and blocks in recvfrom until N distinct boards answered;
+# receiver (bench/raw_receiver.cpp, the yardstick) sends one identify
+# request and blocks in its receive until N distinct boards answered;
 # its time runs from just before the send to the last reply, inside one
 # process. The CLI's time runs from its fork to its exit, so it also holds
 # the CLI's start-up and end. The difference is what the CLI adds after the
@@ -17,11 +17,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 cli=$build/bin/pelinor-cli
 board=$build/bin/pelinor-board
+raw_receiver=$build/bin/bench_raw_receiver
 boards=${BOARDS:-24}
 runs=${RUNS:-20}
 
 if [ "${PELINOR_BENCH_INSIDE:-}" != "1" ]; then
-  [ -x "$cli" ] && [ -x "$board" ] || { echo "build pelinor-cli and pelinor-board in $build first" >&2; exit 2; }
+  [ -x "$cli" ] && [ -x "$board" ] && [ -x "$raw_receiver" ] ||
+    { echo "build pelinor-cli, pelinor-board and bench_raw_receiver in $build first" >&2; exit 2; }
   perl -MTime::HiRes -e 1 || { echo "needs perl with Time::HiRes" >&2; exit 2; }
   PELINOR_BENCH_INSIDE=1 exec "$root/tests/netns/run-isolated" bash "$0" "$build"
 fi
@@ -36,26 +38,11 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-perl -MTime::HiRes=time -MSocket -e '
-  my ($n, $runs, @cli) = @ARGV;
+raw=$("$raw_receiver" "$boards" "$runs")
+
+perl -MTime::HiRes=time -e '
+  my ($r, $n, $runs, @cli) = @ARGV;
   sub median { my @s = sort { $a <=> $b } @_; return $s[int(@s / 2)]; }
-  # Raw: one request, then recvfrom until n distinct MACs answered.
-  my @raw;
-  for (1 .. $runs) {
-    socket(my $s, PF_INET, SOCK_DGRAM, getprotobyname("udp")) or die "socket: $!";
-    setsockopt($s, SOL_SOCKET, SO_BROADCAST, 1) or die "broadcast: $!";
-    bind($s, sockaddr_in(0, INADDR_ANY)) or die "bind: $!";
-    my $request = "\x00Request ID from bench\x00";  # type 0, text, terminator
-    my $start = time;
-    send($s, $request, 0, sockaddr_in(9999, INADDR_BROADCAST)) or die "send: $!";
-    my %macs;
-    while (keys %macs < $n) {
-      defined(recv($s, my $reply, 1500, 0)) or die "recv: $!";
-      $macs{substr($reply, 1, 6)} = 1 if length($reply) == 187 && ord($reply) == 0;
-    }
-    push @raw, time - $start;
-    close $s;
-  }
   # The CLI, as a whole process, its JSON read to the end; its notes on
   # stderr are not what is measured.
   open(my $stderr, ">&", \*STDERR) or die;
@@ -80,11 +67,11 @@ perl -MTime::HiRes=time -MSocket -e '
     push @whole, time - $start;
   }
   open(STDERR, ">&", $stderr) or die;
-  my ($r, $c, $u) = (median(@raw), median(@whole), median(@startup));
+  my ($c, $u) = (median(@whole), median(@startup));
   printf "| boards | runs | raw recvfrom receiver, send to last reply (ms) | pelinor-cli search --fast --expect %d --json, fork to exit (ms) | ratio | pelinor-cli --help, fork to exit (ms) | CLI after the last reply, less its start-up (ms) |\n", $n;
   printf "|---:|---:|---:|---:|---:|---:|---:|\n";
   printf "| %d | %d | %.2f | %.2f | %.1f | %.2f | %.2f |\n", $n, $runs, $r * 1000, $c * 1000, $c / $r, $u * 1000, ($c - $r - $u) * 1000;
-' "$boards" "$runs" "$cli" search --fast --expect "$boards" --json
+' "$raw" "$boards" "$runs" "$cli" search --fast --expect "$boards" --json
 
 start=$(perl -MTime::HiRes=time -e 'printf "%.3f", time')
 "$cli" search --fast --json >/dev/null 2>&1

@@ -8,14 +8,15 @@ namespace {
 
 std::string SentKind(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return "empty datagram";
-  switch (bytes[0] & type_byte::kKindMask) {
-    case type_byte::kIdentify:
+  switch (DecodeRequest(bytes).kind) {
+    case RequestKind::IdentifyRequest:
       return "IdentifyRequest";
-    case type_byte::kConfigure:
+    case RequestKind::ConfigureRequest:
       return "ConfigureRequest";
-    default:
-      return "datagram of type " + std::to_string(bytes[0]);
+    case RequestKind::Other:
+      break;
   }
+  return "datagram of type " + std::to_string(bytes[0]);
 }
 
 }  // namespace
