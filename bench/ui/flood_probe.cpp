@@ -18,9 +18,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTextDocument>
-
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -38,7 +37,8 @@ using namespace pelinor;
 namespace {
 
 const std::string kMarker =
-    "Response from 127.0.0.9: Flood marker\r\n    Mac addr: 02:f1:00:d0:00:01\r\n    Mask = 255:255:255: 0\r\n";
+    "Response from 127.0.0.9: Flood marker\r\n    Mac addr: 02:f1:00:d0:00:01\r\n    Mask = "
+    "255:255:255: 0\r\n";
 
 // The real endpoint, counting what the window takes from it.
 class CountingEndpoint final : public ForwardingEndpoint {
@@ -71,10 +71,12 @@ void Touch(const QString& path, const QByteArray& content = {}) {
 void PostClick(QWidget* button) {
   const QPointF at(button->width() / 2.0, button->height() / 2.0);
   const QPointF global = button->mapToGlobal(at);
-  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                      Qt::LeftButton, Qt::NoModifier));
-  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                      Qt::NoButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier));
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                              Qt::NoModifier));
 }
 
 }  // namespace
@@ -125,7 +127,9 @@ int main(int argc, char** argv) {
 
   QTimer clicker;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if (clickPostedAt >= 0 || phase == Phase::Done || QApplication::activeModalWidget() != window.Window()) return;
+    if (clickPostedAt >= 0 || phase == Phase::Done ||
+        QApplication::activeModalWidget() != window.Window())
+      return;
     clickPostedAt = clock.elapsed();
     PostClick(window.GetDlgItem(main_window_ids::kHelp));
   });
@@ -137,10 +141,11 @@ int main(int argc, char** argv) {
       case Phase::Starting: {
         std::string address;
         int port = 0;
-        if (window.Exchange().AutoSearchDone() && window.Exchange().Endpoint().GetSockName(address, port)) {
+        if (window.Exchange().AutoSearchDone() &&
+            window.Exchange().Endpoint().GetSockName(address, port)) {
           Touch(dir + QStringLiteral("/port"), QByteArray::number(port));
-          std::fprintf(stderr, "window_flood_probe: window on port %d, receive buffer %d bytes\n", port,
-                       endpoint.ReceiveBufferSize());
+          std::fprintf(stderr, "window_flood_probe: window on port %d, receive buffer %d bytes\n",
+                       port, endpoint.ReceiveBufferSize());
           phase = Phase::Flooding;
         }
         break;
@@ -168,13 +173,13 @@ int main(int argc, char** argv) {
                    last.SenderAddress() == "127.0.0.9" && edit->toPlainText() == shown;
         std::printf("datagrams taken by the window: %ld, and %ld over 1,500 bytes dropped whole\n",
                     endpoint.taken, endpoint.refused);
-        std::printf("board table: %zu records; log: %zu bytes\n", window.Exchange().BoardTable().size(),
-                    log.size());
+        std::printf("board table: %zu records; log: %zu bytes\n",
+                    window.Exchange().BoardTable().size(), log.size());
         std::printf("clicks answered: %d, waited %lld ms at most, %lld ms on average\n", clicks,
                     static_cast<long long>(worstClickMs),
                     static_cast<long long>(clicks > 0 ? totalClickMs / clicks : 0));
-        std::printf("drained after %.1f s; marker reply logged last and correctly: %s\n", static_cast<double>(drainedAtMs) / 1000.0,
-                    markerOk ? "yes" : "NO");
+        std::printf("drained after %.1f s; marker reply logged last and correctly: %s\n",
+                    static_cast<double>(drainedAtMs) / 1000.0, markerOk ? "yes" : "NO");
         if (!markerOk) {
           const std::size_t tail = std::min<std::size_t>(log.size(), 400);
           std::printf("end of the log:\n%s\nlast record: \"%s\" from %s; control matches: %d\n",

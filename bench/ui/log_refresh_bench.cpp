@@ -2,13 +2,12 @@
 // already holds: the refresh after one new reply (decode, three log lines and
 // RefreshLog), with and without the repaint that follows, and for comparison
 // the whole-text replace of the control that each refresh once was.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
@@ -32,8 +31,9 @@ ReceivedDatagram Reply(int n) {
   MacAddress mac = record.Mac();
   mac[4] = static_cast<std::uint8_t>(n >> 8);
   record.SetMac(mac);
-  return testing::Incoming(testing::IdentityReplyOf(record),
-                           "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
+  return testing::Incoming(
+      testing::IdentityReplyOf(record),
+      "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
 }
 
 // A shown main window whose log holds `boards` boards, and replies queued for
@@ -61,7 +61,8 @@ class LoggedWindow {
   CWinApp app_;
   testing::FakeEndpoint::State state_;
   testing::FakeSystem system_;
-  CLocatorDlg window_{LocatorParts{std::make_unique<testing::FakeEndpoint>(state_), &system_, kNoTicks}};
+  CLocatorDlg window_{
+      LocatorParts{std::make_unique<testing::FakeEndpoint>(state_), &system_, kNoTicks}};
 };
 
 void BM_RefreshAfterOneReply(benchmark::State& state) {
@@ -91,11 +92,23 @@ void BM_WholeTextReplace(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_RefreshAfterOneReply)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(kIterations)
+BENCHMARK(BM_RefreshAfterOneReply)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(kIterations)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RefreshAfterOneReplyAndPaint)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(kIterations)
+BENCHMARK(BM_RefreshAfterOneReplyAndPaint)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(kIterations)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeTextReplace)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(20)
+BENCHMARK(BM_WholeTextReplace)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(20)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
