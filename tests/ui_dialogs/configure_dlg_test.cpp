@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 #include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/win_app.h"
 #include "ui/resources.h"

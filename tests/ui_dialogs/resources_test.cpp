@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <set>
 
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 #include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/data_exchange.h"
 #include "ui/framework/dialog.h"

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 #include "ui/framework/combo_box.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/message_box.h"
@@ -41,7 +41,7 @@ void CDataExchange::Fail() {
 }
 
 QString ParseIntRangeMessage(std::int32_t min, std::int32_t max) {
-  return FromView(kParseIntRangeFormat).arg(min).arg(max);
+  return QString::fromStdString(IntegerRangeMessage(min, max));
 }
 
 void DDX_Text(CDataExchange& dx, int id, std::int32_t& value) {

@@ -1,4 +1,4 @@
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{std::string(40, '9'), 2147483647},
         IntegerCase{std::string(31, '0') + "7", 0},
         IntegerCase{std::string(30, ' ') + "12", 1}));
+
+TEST(IntegerRangeMessage, FillsTheRangeIntoTheFormat) {
+  EXPECT_EQ(IntegerRangeMessage(0, 255), kOctetRangeMessage);
+  EXPECT_EQ(IntegerRangeMessage(-2147483647 - 1, 2147483647),
+            "Please enter an integer between -2147483648 and 2147483647.");
+}
 
 }  // namespace
 }  // namespace pelinor

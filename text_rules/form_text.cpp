@@ -1,8 +1,9 @@
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace pelinor {
 
@@ -73,6 +74,17 @@ std::optional<std::uint8_t> ReadMacByte(std::string_view text) {
   if (!anyDigit) return std::nullopt;
   if (negative) value = 0u - value;
   return static_cast<std::uint8_t>(value & 0xFFu);
+}
+
+std::string IntegerRangeMessage(std::int32_t min, std::int32_t max) {
+  std::string text(kParseIntRangeFormat);
+  const auto replace = [&text](std::string_view marker, std::int32_t value) {
+    const std::size_t at = text.find(marker);
+    if (at != std::string::npos) text.replace(at, marker.size(), std::to_string(value));
+  };
+  replace("%2", max);
+  replace("%1", min);
+  return text;
 }
 
 }  // namespace pelinor
