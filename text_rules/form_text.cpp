@@ -11,9 +11,13 @@ namespace {
 
 constexpr std::size_t kIntegerTextLimit = 31;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
-bool IsCSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsCSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -43,8 +47,10 @@ std::optional<std::int32_t> ReadDialogInteger(std::string_view text) {
     ++pos;
   }
   std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min()) value = std::numeric_limits<std::int32_t>::min();
+  if (value > std::numeric_limits<std::int32_t>::max())
+    value = std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min())
+    value = std::numeric_limits<std::int32_t>::min();
 
   if (value == 0 && (start == text.size() || text[start] != '0')) return std::nullopt;
   while (pos < text.size() && IsBlank(text[pos])) ++pos;

@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 
 #include "text_rules/form_text.h"
 #include "ui/framework/combo_box.h"
@@ -111,7 +109,8 @@ void DDX_Radio(CDataExchange& dx, int firstId, std::int32_t& value) {
   // The group runs up to the next control that starts a group.
   for (std::size_t i = first; i < t->controls.size() && (i == first || !t->controls[i].group);
        ++i) {
-    auto* radio = qobject_cast<QRadioButton*>(dialog.ControlAt(i));
+    if (t->controls[i].kind != ControlKind::RadioButton) continue;
+    auto* radio = static_cast<QAbstractButton*>(dialog.ControlAt(i));
     if (radio == nullptr) continue;
     if (dx.m_bSaveAndValidate) {
       if (radio->isChecked()) value = index;
