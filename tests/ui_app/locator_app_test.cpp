@@ -10,7 +10,7 @@
 #include "tests/support/fake_endpoint.h"
 #include "tests/ui_app/app_test_support.h"
 #include "ui/framework/message_box.h"
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,10 +19,10 @@
 #include "protocol/datagram.h"
 #include "tests/support/fake_endpoint.h"
 #include "tests/ui_app/app_test_support.h"
-#include "ui/app/window_menu.h"
+#include "ui/dialogs/window_menu.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "tests/ui_app/app_test_support.h"
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/configure_dlg.h"
+#include "ui/dialogs/configure_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "text_rules/form_text.h"
 #include "tests/ui_framework/support/ui_test.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 namespace {

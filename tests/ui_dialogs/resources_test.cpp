@@ -1,4 +1,4 @@
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/select_board_dlg.h"
+#include "ui/dialogs/select_board_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/ui_framework/support/ui_test.h"
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 namespace {

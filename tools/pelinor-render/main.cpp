@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tools/pelinor-render/render.h"
-#include "ui/configure_dlg.h"
-#include "ui/resources.h"
-#include "ui/select_board_dlg.h"
+#include "ui/dialogs/configure_dlg.h"
+#include "ui/dialogs/resources.h"
+#include "ui/dialogs/select_board_dlg.h"
 
 namespace {
 

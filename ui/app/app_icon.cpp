@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 

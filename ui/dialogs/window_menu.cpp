@@ -1,4 +1,4 @@
-#include "ui/app/window_menu.h"
+#include "ui/dialogs/window_menu.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

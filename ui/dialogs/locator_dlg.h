@@ -11,8 +11,8 @@
 #include "exchange/exchange_hooks.h"
 #include "platform/datagram_endpoint.h"
 #include "platform/system_services.h"
-#include "ui/app/endpoint_intake.h"
-#include "ui/app/log_view.h"
+#include "ui/dialogs/endpoint_intake.h"
+#include "ui/dialogs/log_view.h"
 #include "ui/framework/dialog.h"
 
 class QShortcut;

@@ -1,4 +1,4 @@
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -9,13 +9,13 @@
 #include <QString>
 
 #include "platform/udp_endpoint.h"
-#include "ui/app/about_dlg.h"
-#include "ui/app/window_menu.h"
-#include "ui/configure_dlg.h"
+#include "ui/dialogs/about_dlg.h"
+#include "ui/dialogs/window_menu.h"
+#include "ui/dialogs/configure_dlg.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
-#include "ui/select_board_dlg.h"
+#include "ui/dialogs/resources.h"
+#include "ui/dialogs/select_board_dlg.h"
 
 namespace pelinor {
 

@@ -1,4 +1,4 @@
-#include "ui/app/log_view.h"
+#include "ui/dialogs/log_view.h"
 
 #include <QScrollBar>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ui/app/about_dlg.h"
+#include "ui/dialogs/about_dlg.h"
 
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 
