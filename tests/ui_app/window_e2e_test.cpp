@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qt/qt_test_kit.h"
 #include "tests/ui_app/app_test_support.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/framework/win_app.h"

@@ -15,15 +15,15 @@
 #include <string>
 
 #include "text_rules/form_text.h"
-#include "tests/ui_framework/support/ui_test.h"
+#include "tests/support/qt/qt_test_kit.h"
 #include "ui/framework/win_app.h"
 #include "ui/dialogs/resources.h"
 
 namespace pelinor {
 namespace {
 
-using ui_test::FocusIn;
-using ui_test::OnNextModal;
+using testing::FocusIn;
+using testing::OnNextModal;
 namespace ids = configure_ids;
 
 // A form as the Configure command fills it for a board with an address.
@@ -56,7 +56,7 @@ QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
-using ConfigureDlgTest = ui_test::UiTest;
+using ConfigureDlgTest = testing::UiTest;
 
 struct ControlRow {
   int id;

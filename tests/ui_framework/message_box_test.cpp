@@ -8,14 +8,14 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "tests/ui_framework/support/ui_test.h"
+#include "tests/support/qt/qt_test_kit.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
 namespace {
 
-using ui_test::OnNextModal;
+using testing::OnNextModal;
 
 TEST(AppTitleTest, IsTheFileNameWithoutDirectoryAndLastExtension) {
   const std::pair<const char*, const char*> cases[] = {
@@ -50,7 +50,7 @@ TEST(MessageIconTest, AnOkBoxThatNamesNoIconGetsTheExclamation) {
   for (const auto& [type, icon] : cases) EXPECT_EQ(IconForType(type), icon) << type;
 }
 
-using MessageBoxTest = ui_test::UiTest;
+using MessageBoxTest = testing::UiTest;
 
 TEST_F(MessageBoxTest, RealBoxShowsPlainTextWithTheTitleAndOneOkButton) {
   const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();

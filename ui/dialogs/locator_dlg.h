@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QPointer>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +51,7 @@ class CLocatorDlg : public CDialog, private ExchangeHooks {
   BoardExchange& Exchange() { return boardExchange; }
   const QIcon& MainIcon() const { return mainIcon; }
   // The window menu while the window exists, else null.
-  WindowMenu* SystemMenu() const;
+  WindowMenu* GetWindowMenu() const;
 
  protected:
   const MessageMap* GetMessageMap() const override;

@@ -16,9 +16,9 @@ class CDialog;
 // the failing one are not read.
 class CDataExchange {
  public:
-  CDataExchange(CDialog& dialog, bool saveAndValidate);
+  CDataExchange(CDialog& dialog, bool save);
 
-  const bool m_bSaveAndValidate;
+  const bool saveAndValidate;
   CDialog& Dialog() const { return dialog_; }
 
   // The control the next failure refers to (an edit gets its text selected).
