@@ -29,8 +29,8 @@
 #include "platform/udp_endpoint.h"
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
-#include "ui/framework/win_app.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/win_app.h"
 
 using namespace pelinor;
 

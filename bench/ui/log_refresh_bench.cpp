@@ -16,8 +16,8 @@
 #include "tests/ui_app/app_test_support.h"
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
-#include "ui/framework/win_app.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/win_app.h"
 
 namespace pelinor {
 namespace {

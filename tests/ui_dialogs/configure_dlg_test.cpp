@@ -15,10 +15,10 @@
 #include <string>
 
 #include "exchange/form_mapping.h"
-#include "text_rules/form_text.h"
 #include "tests/support/qt/qt_test_kit.h"
-#include "ui/framework/win_app.h"
+#include "text_rules/form_text.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/win_app.h"
 
 namespace pelinor {
 namespace {

@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <set>
 
-#include "text_rules/form_text.h"
 #include "tests/support/qt/qt_test_kit.h"
+#include "text_rules/form_text.h"
 #include "ui/framework/data_exchange.h"
 #include "ui/framework/dialog.h"
 

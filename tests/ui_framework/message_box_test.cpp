@@ -114,9 +114,11 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
       QTest::keyClick(box, Qt::Key_Return);
     });
     // A long text of several lines: the box lays itself out anew when shown.
-    AfxMessageBox(QString(QStringLiteral("This utility is used to configure the boards; the board to be configured must be on the local network, as said.\r\n"))
-                      .repeated(8),
-                  MB_ICONQUESTION);
+    AfxMessageBox(
+        QString(QStringLiteral("This utility is used to configure the boards; the board to be "
+                               "configured must be on the local network, as said.\r\n"))
+            .repeated(8),
+        MB_ICONQUESTION);
     ownerEnabledAfterBox = dialog.IsWindowEnabled();
     dialog.DispatchClick(IDCANCEL);
   });

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QString>
 
-#include "ui/framework/win_app.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/win_app.h"
 
 namespace pelinor {
 

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <algorithm>
 
 namespace pelinor {
@@ -43,7 +42,8 @@ bool LogView::StillHoldsShownPrefixOf(const std::string& logText) const {
   if (document->revision() != shownRevision_ || document->characterCount() != shownCharacters_) {
     return false;
   }
-  if (logText.compare(shownLength_ - shownEnd_.size(), shownEnd_.size(), shownEnd_) != 0) return false;
+  if (logText.compare(shownLength_ - shownEnd_.size(), shownEnd_.size(), shownEnd_) != 0)
+    return false;
   // A "\r\n" split between the two parts is one line end to the control.
   return !(shownLength_ > 0 && shownLength_ < logText.size() && logText[shownLength_ - 1] == '\r' &&
            logText[shownLength_] == '\n');
@@ -87,7 +87,8 @@ std::string LogView::Text() const {
   // The control keeps lines as blocks; the log ends each one with "\r\n".
   const QString text = edit_->toPlainText();
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()) + static_cast<std::size_t>(edit_->blockCount()));
+  bytes.reserve(static_cast<std::size_t>(text.size()) +
+                static_cast<std::size_t>(edit_->blockCount()));
   for (const QChar ch : text) {
     if (ch == QLatin1Char('\n')) {
       bytes += "\r\n";
