@@ -3,7 +3,7 @@
 # upward (say exchange on the POSIX platform, or protocol on anything of
 # ours) stops the configure step.
 #
-#   protocol -> platform interface -> exchange -> platform on this system
+#   protocol, text_rules, platform interface -> exchange -> platform on this system
 #            -> ui/framework -> ui -> ui/app -> tools -> tests, bench, fuzz
 #
 # The platform's interface target (headers only) sits below exchange; its
@@ -23,7 +23,7 @@ function(pelinor_layer_of out_var name dir type)
     else()
       set(layer 40)
     endif()
-  elseif(dir MATCHES "^text(/|$)")
+  elseif(dir MATCHES "^text_rules(/|$)")
     set(layer 25)
   elseif(dir MATCHES "^exchange(/|$)")
     set(layer 30)
@@ -48,6 +48,24 @@ function(pelinor_layer_allows out_var from to)
     set(allowed TRUE)
   endif()
   set(${out_var} ${allowed} PARENT_SCOPE)
+endfunction()
+
+# Subdirectories are listed by name, so that the build does not change with
+# whatever folder happens to lie around; this stops the configure step when
+# a folder of the current one has a CMakeLists.txt that was not listed.
+function(pelinor_check_all_listed)
+  get_property(listed DIRECTORY PROPERTY SUBDIRECTORIES)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt AND NOT entry IN_LIST listed)
+      get_filename_component(name ${entry} NAME)
+      # The window's folders are left out on purpose when there is no window.
+      if(name MATCHES "^ui" AND NOT TARGET ui_framework)
+        continue()
+      endif()
+      message(FATAL_ERROR "${entry} has a CMakeLists.txt but ${CMAKE_CURRENT_LIST_FILE} does not list it")
+    endif()
+  endforeach()
 endfunction()
 
 function(_pelinor_targets_below out_var dir)

@@ -87,8 +87,6 @@ class BoardExchange {
   void Append(std::string_view text) { logText_.append(text); }
   // Sends to 255.255.255.255:9999, retrying while the socket would block.
   void Broadcast(std::span<const std::uint8_t> bytes);
-  static ConfigFormValues FormFromRecord(const BoardRecord& record);
-  static void RecordFromForm(const ConfigFormValues& form, BoardRecord& record);
 
   std::unique_ptr<DatagramEndpoint> endpoint_;
   SystemServices& system_;

@@ -23,13 +23,12 @@ esac
 pictures="main-window.png:main-window-102.png select-board.png:select-board-130.png configure.png:configure-129.png"
 
 if [ "$mode" = update ]; then
-  cmake --build "$build" --target pelinor-render ui_app_render picture_diff
+  cmake --build "$build" --target pelinor-render picture_diff
 fi
 fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT
 export QT_QPA_PLATFORM=offscreen
 "$build/bin/pelinor-render" --out "$fresh" >/dev/null
-"$build/bin/ui_app_render" "$fresh" 2>/dev/null
 
 set --
 for entry in $pictures; do

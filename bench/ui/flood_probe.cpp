@@ -28,9 +28,9 @@
 #include "platform/forwarding_endpoint.h"
 #include "platform/udp_endpoint.h"
 #include "ui/app/app_icon.h"
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
+#include "ui/dialogs/resources.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
 
 using namespace pelinor;
 

@@ -18,7 +18,7 @@
 #include "tests/support/fake_endpoint.h"
 #include "tests/ui_app/app_test_support.h"
 #include "ui/app/app_icon.h"
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
 #include "ui/framework/win_app.h"
 
 using namespace pelinor;

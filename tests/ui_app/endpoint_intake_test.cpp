@@ -1,4 +1,4 @@
-#include "ui/app/endpoint_intake.h"
+#include "ui/dialogs/endpoint_intake.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,9 @@
 #include <QDialog>
 
 #include "tests/support/fake_endpoint.h"
+#include "tests/support/qt/qt_test_kit.h"
 #include "tests/ui_app/app_test_support.h"
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {

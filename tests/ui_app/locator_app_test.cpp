@@ -1,16 +1,17 @@
 #include "ui/app/locator_app.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include "tests/support/fake_endpoint.h"
+#include "tests/support/qt/qt_test_kit.h"
 #include "tests/ui_app/app_test_support.h"
+#include "ui/dialogs/resources.h"
 #include "ui/framework/message_box.h"
-#include "ui/resources.h"
 
 namespace pelinor {
 namespace {
@@ -27,14 +28,7 @@ std::vector<QWidget*> VisibleTopLevels() {
   return visible;
 }
 
-class LocatorAppTest : public ::testing::Test {
- protected:
-  void SetUp() override { MessageBoxSeam::Reset(); }
-  void TearDown() override {
-    MessageBoxSeam::Reset();
-    EXPECT_TRUE(VisibleTopLevels().empty());
-  }
-};
+class LocatorAppTest : public testing::UiTest {};
 
 // The real box: it is the only thing shown, and after OK the start-up ends.
 TEST_F(LocatorAppTest, SocketStartupFailureShowsOnlyTheMessageAndEnds) {
@@ -85,11 +79,15 @@ TEST_F(LocatorAppTest, RunsTheMainWindowModallyAndReleasesItWhenItCloses) {
                   });
   bool recorded = false;
   Script script;
-  script.Then([&] { return made != nullptr && made->Window() != nullptr && made->Window()->isVisible(); },
-              [&] {
-                recorded = AfxGetApp() == &app && app.m_pMainWnd == made && MainDialog() == made;
-                EXPECT_EQ(made->Window()->windowTitle(), QStringLiteral("Dorvik VARKEL-26 Locator"));
-              })
+  script
+      .Then(
+          [&] {
+            return made != nullptr && made->Window() != nullptr && made->Window()->isVisible();
+          },
+          [&] {
+            recorded = AfxGetApp() == &app && app.m_pMainWnd == made && MainDialog() == made;
+            EXPECT_EQ(made->Window()->windowTitle(), QStringLiteral("Dorvik VARKEL-26 Locator"));
+          })
       .Then([&] { return made->Exchange().AutoSearchDone(); },
             [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
   script.Start();

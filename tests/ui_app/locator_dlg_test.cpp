@@ -1,4 +1,6 @@
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,16 +15,15 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
 #include "tests/support/fake_endpoint.h"
+#include "tests/support/qt/qt_test_kit.h"
 #include "tests/ui_app/app_test_support.h"
-#include "ui/app/window_menu.h"
+#include "ui/dialogs/resources.h"
+#include "ui/dialogs/window_menu.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
 
 namespace pelinor {
 namespace {
@@ -38,7 +39,9 @@ namespace ids = main_window_ids;
 
 constexpr int kFastTickMs = 5;
 
-std::string LogOf(CLocatorDlg& window) { return window.Exchange().LogText(); }
+std::string LogOf(CLocatorDlg& window) {
+  return window.Exchange().LogText();
+}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -55,17 +58,8 @@ QString Shown(const std::string& log) {
   return text;
 }
 
-class LocatorDlgTest : public ::testing::Test {
+class LocatorDlgTest : public testing::UiTest {
  protected:
-  void SetUp() override { MessageBoxSeam::Reset(); }
-
-  void TearDown() override {
-    MessageBoxSeam::Reset();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      EXPECT_FALSE(widget->isVisible()) << "left open: " << widget->windowTitle().toStdString();
-    }
-  }
-
   // Recorded as the main window, as the application does, so that the
   // dialogs it opens find their owner.
   std::unique_ptr<CLocatorDlg> MakeWindow(int tickMs = kFastTickMs) {
@@ -75,9 +69,10 @@ class LocatorDlgTest : public ::testing::Test {
     return window;
   }
 
-  void QueueBoard(std::uint8_t last, const std::string& description, std::uint32_t ip = 0xC0A80114u) {
-    state.incoming.push_back(
-        Incoming(IdentityReplyOf(BoardWith(last, description, ip)), "127.0.0." + std::to_string(last)));
+  void QueueBoard(std::uint8_t last, const std::string& description,
+                  std::uint32_t ip = 0xC0A80114u) {
+    state.incoming.push_back(Incoming(IdentityReplyOf(BoardWith(last, description, ip)),
+                                      "127.0.0." + std::to_string(last)));
   }
 
   // Runs the window until the script is done; the script must close it.
@@ -110,7 +105,8 @@ TEST_F(LocatorDlgTest, TicksSearchLogRepliesAndCompleteAfterFiftyWithTheFirstLin
             [&] {
               log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
               ASSERT_NE(log, nullptr);
-              EXPECT_EQ(window->Window()->windowTitle(), QStringLiteral("Dorvik VARKEL-26 Locator"));
+              EXPECT_EQ(window->Window()->windowTitle(),
+                        QStringLiteral("Dorvik VARKEL-26 Locator"));
               EXPECT_EQ(QApplication::focusWidget(), window->GetDlgItem(IDOK));
               QObject::connect(log, &QPlainTextEdit::textChanged, [&] {
                 if (ticksAtComplete < 0 && Contains(LogOf(*window), "Search Complete\r\n")) {
@@ -121,14 +117,16 @@ TEST_F(LocatorDlgTest, TicksSearchLogRepliesAndCompleteAfterFiftyWithTheFirstLin
       .Then([&] { return ticksAtComplete >= 0; },
             [&] {
               const std::string text = LogOf(*window);
-              EXPECT_TRUE(text.starts_with("Using address 0.0.0.0, port 49152 to find remote boards.\r\n"
-                                           "Response from 127.0.0.2: Bench board 2\r\n"));
+              EXPECT_TRUE(
+                  text.starts_with("Using address 0.0.0.0, port 49152 to find remote boards.\r\n"
+                                   "Response from 127.0.0.2: Bench board 2\r\n"));
               EXPECT_EQ(ticksAtFirstSend, 0) << "the first tick searches before it receives";
               EXPECT_EQ(ticksAtComplete, 50);
               EXPECT_EQ(window->Exchange().BoardTable().size(), 12u);
-              EXPECT_TRUE(Contains(text, "Response from 127.0.0.13: Bench board 13\r\n"
-                                         "    Mac addr: 00:90:e2:1a:2b:0d\r\n"
-                                         "    Mask = 255:255:255: 0\r\n"));
+              EXPECT_TRUE(Contains(text,
+                                   "Response from 127.0.0.13: Bench board 13\r\n"
+                                   "    Mac addr: 00:90:e2:1a:2b:0d\r\n"
+                                   "    Mask = 255:255:255: 0\r\n"));
               EXPECT_EQ(log->toPlainText(), Shown(text));
               EXPECT_EQ(log->textCursor().position(), 0);
               EXPECT_EQ(log->verticalScrollBar()->value(), 0);
@@ -153,31 +151,36 @@ TEST_F(LocatorDlgTest, ConfigureSendsTheEditedRecordThroughTheRealDialogs) {
   script
       .Then([&] { return window->Exchange().BoardTable().size() == 2; },
             [&] { QTest::mouseClick(window->GetDlgItem(ids::kConfigure), Qt::LeftButton); })
-      .Then([&] { return ModalAbove(window->Window()) != nullptr && InnermostRunningDialog() != window.get(); },
-            [&] {
-              CDialog* select = InnermostRunningDialog();
-              auto* list = select->GetDlgItemAs<QComboBox>(select_board_ids::kBoardList);
-              ASSERT_NE(list, nullptr);
-              ASSERT_EQ(list->count(), 2);
-              EXPECT_EQ(list->itemText(0), QStringLiteral("#1 - 00:90:e2:1a:2b:02 - First board"));
-              EXPECT_FALSE(window->IsWindowEnabled());
-              list->setCurrentIndex(0);
-              QTest::mouseClick(select->GetDlgItem(IDOK), Qt::LeftButton);
-            })
-      .Then([&] {
-              const CDialog* top = InnermostRunningDialog();
-              return top != nullptr && top != window.get() &&
-                     top->Template() == FindDialogTemplate(kConfigureTemplate);
-            },
-            [&] {
-              CDialog* configure = InnermostRunningDialog();
-              auto* lastOctet = configure->GetDlgItemAs<QLineEdit>(configure_ids::kIpOctets[3]);
-              ASSERT_NE(lastOctet, nullptr);
-              EXPECT_EQ(lastOctet->text(), QStringLiteral("20"));
-              lastOctet->selectAll();
-              QTest::keyClicks(lastOctet, QStringLiteral("77"));
-              QTest::mouseClick(configure->GetDlgItem(IDOK), Qt::LeftButton);
-            })
+      .Then(
+          [&] {
+            return ModalAbove(window->Window()) != nullptr &&
+                   InnermostRunningDialog() != window.get();
+          },
+          [&] {
+            CDialog* select = InnermostRunningDialog();
+            auto* list = select->GetDlgItemAs<QComboBox>(select_board_ids::kBoardList);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 2);
+            EXPECT_EQ(list->itemText(0), QStringLiteral("#1 - 00:90:e2:1a:2b:02 - First board"));
+            EXPECT_FALSE(window->IsWindowEnabled());
+            list->setCurrentIndex(0);
+            QTest::mouseClick(select->GetDlgItem(IDOK), Qt::LeftButton);
+          })
+      .Then(
+          [&] {
+            const CDialog* top = InnermostRunningDialog();
+            return top != nullptr && top != window.get() &&
+                   top->Template() == FindDialogTemplate(kConfigureTemplate);
+          },
+          [&] {
+            CDialog* configure = InnermostRunningDialog();
+            auto* lastOctet = configure->GetDlgItemAs<QLineEdit>(configure_ids::kIpOctets[3]);
+            ASSERT_NE(lastOctet, nullptr);
+            EXPECT_EQ(lastOctet->text(), QStringLiteral("20"));
+            lastOctet->selectAll();
+            QTest::keyClicks(lastOctet, QStringLiteral("77"));
+            QTest::mouseClick(configure->GetDlgItem(IDOK), Qt::LeftButton);
+          })
       .Then([&] { return state.sent.size() == 2 && InnermostRunningDialog() == window.get(); },
             [&] { window->Window()->close(); });
   Run(*window, script);
@@ -221,7 +224,8 @@ struct OpenedFromWindow {
   friend void PrintTo(const OpenedFromWindow& row, std::ostream* out) { *out << row.name; }
 };
 
-class TicksGoOnTest : public LocatorDlgTest, public ::testing::WithParamInterface<OpenedFromWindow> {};
+class TicksGoOnTest : public LocatorDlgTest,
+                      public ::testing::WithParamInterface<OpenedFromWindow> {};
 
 TEST_P(TicksGoOnTest, RepliesAreLoggedWhileItIsOpen) {
   QueueBoard(2, "Board before");
@@ -276,20 +280,20 @@ bool HasLabel(QWidget& modal, const QString& text) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, TicksGoOnTest,
     ::testing::Values(
-        OpenedFromWindow{"About",
-                         [](CLocatorDlg& w) { w.OnSysCommand(kAboutCommand); },
-                         [](QWidget& m) { return HasLabel(m, QStringLiteral("Pelinor Version 2.01")); }},
-        OpenedFromWindow{"Help",
-                         [](CLocatorDlg& w) {
-                           QTest::mouseClick(w.GetDlgItem(ids::kHelp), Qt::LeftButton);
-                         },
-                         [](QWidget&) { return !MessageBoxSeam::Shown().empty(); }},
+        OpenedFromWindow{
+            "About", [](CLocatorDlg& w) { w.OnSysCommand(kAboutCommand); },
+            [](QWidget& m) { return HasLabel(m, QStringLiteral("Pelinor Version 2.01")); }},
+        OpenedFromWindow{
+            "Help",
+            [](CLocatorDlg& w) { QTest::mouseClick(w.GetDlgItem(ids::kHelp), Qt::LeftButton); },
+            [](QWidget&) { return !MessageBoxSeam::Shown().empty(); }},
         OpenedFromWindow{"Configure",
                          [](CLocatorDlg& w) {
                            QTest::mouseClick(w.GetDlgItem(ids::kConfigure), Qt::LeftButton);
                          },
                          [](QWidget& m) {
-                           return m.windowTitle() == QStringLiteral("Configure VARKEL-26 IP Parameters");
+                           return m.windowTitle() ==
+                                  QStringLiteral("Configure VARKEL-26 IP Parameters");
                          }}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -378,12 +382,14 @@ TEST_F(LocatorDlgTest, HelpShowsTheHelpTextWithTheQuestionIconFromTheButtonAndF1
             [&] { QTest::mouseClick(window->GetDlgItem(ids::kHelp), Qt::LeftButton); })
       .Then([&] { return MessageBoxSeam::Shown().size() == 1; },
             [&] { QTest::keyClick(window->Window(), Qt::Key_F1); })
-      .Then([&] { return MessageBoxSeam::Shown().size() == 2; }, [&] { window->Window()->close(); });
+      .Then([&] { return MessageBoxSeam::Shown().size() == 2; },
+            [&] { window->Window()->close(); });
   Run(*window, script);
 
   for (const ShownMessageBox& box : MessageBoxSeam::Shown()) {
     EXPECT_EQ(box.text, LoadString(kHelpString));
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("This utility is used to configure the VARKEL-26.")));
+    EXPECT_TRUE(
+        box.text.startsWith(QStringLiteral("This utility is used to configure the VARKEL-26.")));
     EXPECT_EQ(box.icon, MessageIcon::Question);
     EXPECT_EQ(box.caption, AppTitle());
   }
@@ -406,7 +412,8 @@ TEST_F(LocatorDlgTest, TypedTextLastsUntilTheNextRefreshAndEnterInTheLogExits) {
       .Then([&] { return state.receiveCalls > 10; },
             [&] {
               EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("typed")));
-              EXPECT_FALSE(Contains(LogOf(*window), "typed")) << "typing never reaches the log text";
+              EXPECT_FALSE(Contains(LogOf(*window), "typed"))
+                  << "typing never reaches the log text";
               QueueBoard(4, "Board after typing");
             })
       .Then([&] { return window->Exchange().BoardTable().size() == 1; },
@@ -448,12 +455,15 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, CloseTest,
     ::testing::Values(
         CloseWay{"ExitButton",
-                 [](CLocatorDlg& w) { QTest::mouseClick(w.GetDlgItem(IDOK), Qt::LeftButton); }, IDOK},
+                 [](CLocatorDlg& w) { QTest::mouseClick(w.GetDlgItem(IDOK), Qt::LeftButton); },
+                 IDOK},
         // Right after start the focus is on Exit.
         CloseWay{"EnterOnStart",
-                 [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, IDOK},
+                 [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
+                 IDOK},
         CloseWay{"SpaceOnStart",
-                 [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }, IDOK},
+                 [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); },
+                 IDOK},
         CloseWay{"Escape",
                  [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
                  IDCANCEL},
@@ -502,18 +512,20 @@ TEST_P(MnemonicTest, AltWithTheUnderlinedLetterPressesTheButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MnemonicTest,
-    ::testing::Values(
-        Mnemonic{"Search", Qt::Key_S, [](const FakeEndpoint::State& s) { return s.sent.size() == 2; }},
-        Mnemonic{"Configure", Qt::Key_C,
-                 [](const FakeEndpoint::State&) {
-                   return !MessageBoxSeam::Shown().empty() &&
-                          MessageBoxSeam::Shown().front().text.startsWith(QStringLiteral("No boards found."));
-                 }},
-        Mnemonic{"Help", Qt::Key_H,
-                 [](const FakeEndpoint::State&) {
-                   return !MessageBoxSeam::Shown().empty() &&
-                          MessageBoxSeam::Shown().front().text == LoadString(kHelpString);
-                 }}),
+    ::testing::Values(Mnemonic{"Search", Qt::Key_S,
+                               [](const FakeEndpoint::State& s) { return s.sent.size() == 2; }},
+                      Mnemonic{"Configure", Qt::Key_C,
+                               [](const FakeEndpoint::State&) {
+                                 return !MessageBoxSeam::Shown().empty() &&
+                                        MessageBoxSeam::Shown().front().text.startsWith(
+                                            QStringLiteral("No boards found."));
+                               }},
+                      Mnemonic{"Help", Qt::Key_H,
+                               [](const FakeEndpoint::State&) {
+                                 return !MessageBoxSeam::Shown().empty() &&
+                                        MessageBoxSeam::Shown().front().text ==
+                                            LoadString(kHelpString);
+                               }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The About item: the window menu ends with a separator and the item; Alt+Space
@@ -524,7 +536,8 @@ TEST_F(LocatorDlgTest, WindowMenuOpensTheAboutBox) {
   int aboutBoxes = 0;
   auto aboutIsUp = [&] {
     QWidget* modal = ModalAbove(window->Window());
-    return modal != nullptr && modal->isVisible() && modal->windowTitle() == QStringLiteral("About Pelinor");
+    return modal != nullptr && modal->isVisible() &&
+           modal->windowTitle() == QStringLiteral("About Pelinor");
   };
   auto menuIsUp = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; };
   auto closeAbout = [&] {
@@ -539,7 +552,7 @@ TEST_F(LocatorDlgTest, WindowMenuOpensTheAboutBox) {
   script
       .Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
             [&] {
-              const QList<QAction*> items = window->SystemMenu()->Menu().actions();
+              const QList<QAction*> items = window->GetWindowMenu()->Menu().actions();
               ASSERT_GE(items.size(), 2);
               EXPECT_TRUE(items[items.size() - 2]->isSeparator());
               EXPECT_EQ(items.back()->text(), QStringLiteral("&About Pelinor..."));
@@ -551,7 +564,8 @@ TEST_F(LocatorDlgTest, WindowMenuOpensTheAboutBox) {
             [&] {
               // Left of the buttons and below the static text: free area.
               const QPoint free(2, window->GetDlgItem(ids::kSearch)->geometry().center().y());
-              QContextMenuEvent click(QContextMenuEvent::Mouse, free, window->Window()->mapToGlobal(free));
+              QContextMenuEvent click(QContextMenuEvent::Mouse, free,
+                                      window->Window()->mapToGlobal(free));
               QApplication::sendEvent(window->Window(), &click);
             })
       .Then(menuIsUp,
@@ -561,17 +575,16 @@ TEST_F(LocatorDlgTest, WindowMenuOpensTheAboutBox) {
               QTest::keyClick(menu, Qt::Key_Return);
             })
       .Then(aboutIsUp, closeAbout)
-      .Then(aboutClosed,
-            [&] {
-              // A right click on a button is not on the free area.
-              QWidget* search = window->GetDlgItem(ids::kSearch);
-              const QPoint onButton = search->geometry().center();
-              QContextMenuEvent click(QContextMenuEvent::Mouse, onButton,
-                                      window->Window()->mapToGlobal(onButton));
-              QApplication::sendEvent(window->Window(), &click);
-              EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-              window->Window()->close();
-            });
+      .Then(aboutClosed, [&] {
+        // A right click on a button is not on the free area.
+        QWidget* search = window->GetDlgItem(ids::kSearch);
+        const QPoint onButton = search->geometry().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, onButton,
+                                window->Window()->mapToGlobal(onButton));
+        QApplication::sendEvent(window->Window(), &click);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        window->Window()->close();
+      });
   Run(*window, script);
   EXPECT_EQ(aboutBoxes, 2);
 }
@@ -620,7 +633,8 @@ TEST_F(LocatorDlgTest, LogScrollsSidewaysWithoutWrappingAndTheWindowHasAFixedSiz
                 EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::NoWrap);
                 EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
                 EXPECT_FALSE(log->isReadOnly());
-                EXPECT_EQ(log->document()->lineCount(), log->document()->blockCount()) << "no wrapped lines";
+                EXPECT_EQ(log->document()->lineCount(), log->document()->blockCount())
+                    << "no wrapped lines";
                 QDialog* w = window->Window();
                 EXPECT_EQ(w->minimumSize(), w->maximumSize());
                 w->close();

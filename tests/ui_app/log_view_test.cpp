@@ -1,12 +1,11 @@
-#include "ui/app/log_view.h"
+#include "ui/dialogs/log_view.h"
+
+#include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,7 +68,8 @@ Step UserTypes(std::string typed, std::string lines) {
   return {[typed, lines](std::string& log, QPlainTextEdit& edit) {
             edit.setFocus();
             edit.moveCursor(QTextCursor::End);
-            QTest::keyClicks(&edit, QString::fromLatin1(typed.data(), static_cast<qsizetype>(typed.size())));
+            QTest::keyClicks(
+                &edit, QString::fromLatin1(typed.data(), static_cast<qsizetype>(typed.size())));
             log += lines;
           },
           false};
@@ -77,7 +77,8 @@ Step UserTypes(std::string typed, std::string lines) {
 
 const std::string kUsing = "Using address 0.0.0.0, port 49152 to find remote boards.\r\n";
 const std::string kBoard =
-    "Response from 127.0.0.2: Lab bench\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n    Mask = 255:255:255: 0\r\n";
+    "Response from 127.0.0.2: Lab bench\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n    Mask = "
+    "255:255:255: 0\r\n";
 
 class LogViewTest : public ::testing::TestWithParam<Scenario> {};
 
@@ -108,20 +109,29 @@ TEST_P(LogViewTest, EveryRefreshShowsTheWholeLogFromItsStart) {
 INSTANTIATE_TEST_SUITE_P(
     Logs, LogViewTest,
     ::testing::Values(
-        Scenario{"RepliesAppendedBetweenSearches", kUsing,
+        Scenario{"RepliesAppendedBetweenSearches",
+                 kUsing,
                  {Grow(kBoard), Grow(kBoard), Grow("Search Complete\r\n"), Grow(kBoard)}},
         Scenario{"SearchEmptiesTheLog", kUsing, {Grow(kBoard), Become(kUsing), Grow(kBoard)}},
         Scenario{"SearchWithNothingNewSinceTheLastOne", kUsing, {Become(kUsing), Grow(kBoard)}},
-        Scenario{"TypedTextIsReplaced", kUsing,
+        Scenario{"TypedTextIsReplaced",
+                 kUsing,
                  {UserTypes("typed", kBoard), Grow(kBoard), UserTypes("\b\b\b", ""), Grow(kBoard)}},
-        Scenario{"SameLengthOtherText", kUsing + kBoard,
+        Scenario{"SameLengthOtherText",
+                 kUsing + kBoard,
                  {Become(kUsing + std::string(kBoard.size(), 'x')), Grow(kBoard)}},
-        Scenario{"LineEndSplitBetweenRefreshes", "Response from 127.0.0.2: odd\r",
-                 {{[](std::string& log, QPlainTextEdit&) { log += "\nnext\r\n"; }, false}, Grow(kBoard)}},
-        Scenario{"Latin1AndLoneLineBreaksInDescriptions", kUsing,
-                 {Grow("Response from 127.0.0.2: caf\xe9 \xb0" "C\r\n"), Grow("Response from 127.0.0.3: a\rb\nc\r\n"),
+        Scenario{"LineEndSplitBetweenRefreshes",
+                 "Response from 127.0.0.2: odd\r",
+                 {{[](std::string& log, QPlainTextEdit&) { log += "\nnext\r\n"; }, false},
+                  Grow(kBoard)}},
+        Scenario{"Latin1AndLoneLineBreaksInDescriptions",
+                 kUsing,
+                 {Grow("Response from 127.0.0.2: caf\xe9 \xb0"
+                       "C\r\n"),
+                  Grow("Response from 127.0.0.3: a\rb\nc\r\n"),
                   Grow(std::string("Response from 127.0.0.4: ") + "\x01\x7f\xff" + "\r\n")}},
-        Scenario{"CaretMovedAndTextSelectedWithoutEditing", kUsing,
+        Scenario{"CaretMovedAndTextSelectedWithoutEditing",
+                 kUsing,
                  {{[](std::string& log, QPlainTextEdit& edit) {
                      edit.moveCursor(QTextCursor::End, QTextCursor::KeepAnchor);
                      edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());

@@ -1,21 +1,21 @@
 // The real window with the real UDP endpoint against stand-in boards. Runs
 // only inside a private network namespace, as ctest runs it (ui_app_window_e2e).
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/qt/qt_test_kit.h"
 #include "tests/ui_app/app_test_support.h"
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
+#include "ui/dialogs/resources.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
 
 namespace pelinor {
 namespace {
@@ -44,7 +44,8 @@ std::vector<std::string> NetworkInterfaces() {
   while (std::getline(devices, line)) {
     const auto colon = line.find(':');
     const auto start = line.find_first_not_of(' ');
-    if (colon != std::string::npos && start < colon) names.push_back(line.substr(start, colon - start));
+    if (colon != std::string::npos && start < colon)
+      names.push_back(line.substr(start, colon - start));
   }
   return names;
 }
@@ -83,11 +84,12 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
               QTest::keyClicks(lastOctet, QStringLiteral("77"));
               QTest::mouseClick(configure->GetDlgItem(IDOK), Qt::LeftButton);
             })
-      .Then([&] { return Contains(exchange.LogText(), " reconfigured\r\nMAC is unchanged addr: "); },
-            [&] {
-              configuredIp = exchange.BoardTable()[1].IpAddress();
-              QTest::mouseClick(window.GetDlgItem(ids::kSearch), Qt::LeftButton);
-            })
+      .Then(
+          [&] { return Contains(exchange.LogText(), " reconfigured\r\nMAC is unchanged addr: "); },
+          [&] {
+            configuredIp = exchange.BoardTable()[1].IpAddress();
+            QTest::mouseClick(window.GetDlgItem(ids::kSearch), Qt::LeftButton);
+          })
       .Then([&] { return exchange.BoardTable().size() == 3; },
             [&] {
               // The board reports the address it took.

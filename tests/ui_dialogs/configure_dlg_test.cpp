@@ -1,4 +1,4 @@
-#include "ui/configure_dlg.h"
+#include "ui/dialogs/configure_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +14,27 @@
 #include <optional>
 #include <string>
 
-#include "exchange/form_text.h"
-#include "tests/ui_framework/support/ui_test.h"
+#include "exchange/form_mapping.h"
+#include "tests/support/qt/qt_test_kit.h"
+#include "text_rules/form_text.h"
+#include "ui/dialogs/resources.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
 
 namespace pelinor {
 namespace {
 
-using ui_test::FocusIn;
-using ui_test::OnNextModal;
+using testing::FocusIn;
+using testing::OnNextModal;
 namespace ids = configure_ids;
 
-// A form as the Configure command fills it for a board with an address.
+// The form as the Configure command fills it for a board with an address.
 ConfigFormValues BoardWithAddress() {
-  ConfigFormValues form;
-  form.ipOctet = {192, 168, 1, 20};
-  form.maskOctet = {255, 255, 255, 0};
-  form.gatewayOctet = {192, 168, 1, 1};
-  form.useManual = 1;
-  form.macText = {"00", "0a", "1b", "2d", "3e", "4f"};
-  form.resetCheck = 0;
-  form.defaultsCheck = 1;
-  form.allowMacChange = 0;
-  return form;
+  BoardRecord record;
+  record.WriteMac(record_offset::kMac, {0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f});
+  record.SetIpAddress(0xC0A8'0114u);  // 192.168.1.20
+  record.SetNetMask(0xFFFF'FF00u);
+  record.SetGateway(0xC0A8'0101u);
+  return FormFromRecord(record);
 }
 
 QLineEdit* Edit(CConfigureDlg& dlg, int id) {
@@ -56,7 +53,7 @@ QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
-using ConfigureDlgTest = ui_test::UiTest;
+using ConfigureDlgTest = testing::UiTest;
 
 struct ControlRow {
   int id;

@@ -1,4 +1,4 @@
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <set>
 
-#include "exchange/form_text.h"
-#include "tests/ui_framework/support/ui_test.h"
+#include "tests/support/qt/qt_test_kit.h"
+#include "text_rules/form_text.h"
 #include "ui/framework/data_exchange.h"
 #include "ui/framework/dialog.h"
 
@@ -53,7 +53,7 @@ TEST(DialogTemplateTest, EveryDialogIsFoundByIdAndItsControlIdsAreUnique) {
   EXPECT_EQ(AllDialogTemplates().size(), 4u);
 }
 
-using AccessibleNameTest = ui_test::UiTest;
+using AccessibleNameTest = testing::UiTest;
 
 // A screen reader must tell every control apart, the octet edits included.
 TEST_F(AccessibleNameTest, EveryControlOfEveryDialogHasADistinctName) {

@@ -1,4 +1,4 @@
-#include "ui/select_board_dlg.h"
+#include "ui/dialogs/select_board_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui_framework/support/ui_test.h"
-#include "ui/resources.h"
+#include "tests/support/qt/qt_test_kit.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 namespace {
 
-using ui_test::FocusIn;
-using ui_test::OnNextModal;
+using testing::FocusIn;
+using testing::OnNextModal;
 
 std::vector<std::string> Entries(int count) {
   std::vector<std::string> entries;
@@ -36,7 +36,7 @@ QStringList ListTexts(const CSelectBoardDlg& dlg) {
   return texts;
 }
 
-using SelectBoardDlgTest = ui_test::UiTest;
+using SelectBoardDlgTest = testing::UiTest;
 
 // The four controls in tab order, where the template puts them. The drop
 // list's template height includes the list dropped down, so only its closed

@@ -13,15 +13,15 @@
 #include <functional>
 #include <string>
 
-#include "tests/ui_framework/support/ui_test.h"
+#include "tests/support/qt/qt_test_kit.h"
 #include "ui/framework/combo_box.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
 namespace {
 
-using ui_test::FocusIn;
-using ui_test::OnNextModal;
+using testing::FocusIn;
+using testing::OnNextModal;
 using K = ControlKind;
 
 constexpr int kOther = 10;
@@ -167,7 +167,7 @@ int IdOf(const CDialog& dialog, const QWidget* widget) {
   return 0;
 }
 
-using DialogTest = ui_test::UiTest;
+using DialogTest = testing::UiTest;
 
 TEST_F(DialogTest, NoTemplateMeansTheDialogCannotBeMade) {
   CDialog dialog(nullptr);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui_framework/support/ui_test.h"
+#include "tests/support/qt/qt_test_kit.h"
 #include "ui/framework/dialog.h"
 
 namespace pelinor {
@@ -55,7 +55,7 @@ constexpr ControlTemplate kOneEdit[] = {
 constexpr DialogTemplate kOneEditDialog{
     .caption = "Units", .width = 316, .height = 199, .controls = kOneEdit};
 
-using DialogGeometryTest = ui_test::UiTest;
+using DialogGeometryTest = testing::UiTest;
 
 TEST_F(DialogGeometryTest, ControlAndClientSizeAreTheTemplateRectanglesInPixels) {
   CDialog dialog(&kOneEditDialog);

@@ -8,14 +8,14 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "tests/ui_framework/support/ui_test.h"
+#include "tests/support/qt/qt_test_kit.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
 namespace {
 
-using ui_test::OnNextModal;
+using testing::OnNextModal;
 
 TEST(AppTitleTest, IsTheFileNameWithoutDirectoryAndLastExtension) {
   const std::pair<const char*, const char*> cases[] = {
@@ -50,7 +50,7 @@ TEST(MessageIconTest, AnOkBoxThatNamesNoIconGetsTheExclamation) {
   for (const auto& [type, icon] : cases) EXPECT_EQ(IconForType(type), icon) << type;
 }
 
-using MessageBoxTest = ui_test::UiTest;
+using MessageBoxTest = testing::UiTest;
 
 TEST_F(MessageBoxTest, RealBoxShowsPlainTextWithTheTitleAndOneOkButton) {
   const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -114,9 +114,11 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
       QTest::keyClick(box, Qt::Key_Return);
     });
     // A long text of several lines: the box lays itself out anew when shown.
-    AfxMessageBox(QString(QStringLiteral("This utility is used to configure the boards; the board to be configured must be on the local network, as said.\r\n"))
-                      .repeated(8),
-                  MB_ICONQUESTION);
+    AfxMessageBox(
+        QString(QStringLiteral("This utility is used to configure the boards; the board to be "
+                               "configured must be on the local network, as said.\r\n"))
+            .repeated(8),
+        MB_ICONQUESTION);
     ownerEnabledAfterBox = dialog.IsWindowEnabled();
     dialog.DispatchClick(IDCANCEL);
   });

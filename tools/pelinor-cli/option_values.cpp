@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 
 namespace pelinor::cli {
 

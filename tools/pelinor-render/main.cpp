@@ -1,5 +1,6 @@
 // pelinor-render: draws every dialog of the program into PNG files, using the
-// offscreen platform when no display is asked for.
+// offscreen platform when no display is asked for: the ctest pictures (label
+// render) and those of docs/ both come from here.
 
 #include <CLI/CLI.hpp>
 #include <QApplication>
@@ -10,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/pelinor-render/main_window.h"
 #include "tools/pelinor-render/render.h"
-#include "ui/configure_dlg.h"
-#include "ui/resources.h"
-#include "ui/select_board_dlg.h"
+#include "ui/app/app_icon.h"
+#include "ui/dialogs/configure_dlg.h"
+#include "ui/dialogs/resources.h"
+#include "ui/dialogs/select_board_dlg.h"
 
 namespace {
 
@@ -26,13 +29,7 @@ struct Picture {
 
 std::unique_ptr<CDialog> SampleConfigureDialog() {
   auto dlg = std::make_unique<pelinor::CConfigureDlg>();
-  pelinor::ConfigFormValues& form = dlg->Values();
-  form.ipOctet = {192, 168, 1, 20};
-  form.maskOctet = {255, 255, 255, 0};
-  form.gatewayOctet = {192, 168, 1, 1};
-  form.useManual = 1;
-  form.macText = {"00", "90", "e2", "1a", "2b", "3d"};
-  form.defaultsCheck = 1;
+  dlg->Values() = pelinor::SampleForm();
   return dlg;
 }
 
@@ -71,6 +68,7 @@ int main(int argc, char** argv) {
   if (!onDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  pelinor::RegisterAppResources();
 
   const QString folder = QString::fromStdString(out);
   if (!QDir().mkpath(folder)) {
@@ -89,5 +87,6 @@ int main(int argc, char** argv) {
     }
     dialog->DestroyWindow();
   }
+  if (!pelinor::RenderMainWindowAndAbout(folder)) ++failures;
   return failures == 0 ? 0 : 1;
 }

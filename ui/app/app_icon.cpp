@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+#include "ui/dialogs/resources.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
 
 namespace pelinor {
 

@@ -1,7 +1,7 @@
 #include "ui/app/locator_app.h"
 
+#include "ui/dialogs/resources.h"
 #include "ui/framework/message_box.h"
-#include "ui/resources.h"
 
 namespace pelinor {
 

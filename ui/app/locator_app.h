@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/socket_startup.h"
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {

@@ -2,10 +2,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 #include "ui/framework/combo_box.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/message_box.h"
@@ -20,8 +18,7 @@ QString FromView(std::string_view text) {
 
 }  // namespace
 
-CDataExchange::CDataExchange(CDialog& dialog, bool saveAndValidate)
-    : m_bSaveAndValidate(saveAndValidate), dialog_(dialog) {}
+CDataExchange::CDataExchange(CDialog& dialog, bool save) : saveAndValidate(save), dialog_(dialog) {}
 
 void CDataExchange::PrepareCtrl(int id) {
   lastControl_ = id;
@@ -35,19 +32,19 @@ void CDataExchange::PrepareEditCtrl(int id) {
 
 void CDataExchange::Fail() {
   failed_ = true;
-  if (!m_bSaveAndValidate) return;
+  if (!saveAndValidate) return;
   dialog_.FocusControl(lastControl_);
   if (lastIsEdit_) dialog_.SelectAllText(lastControl_);
 }
 
 QString ParseIntRangeMessage(std::int32_t min, std::int32_t max) {
-  return FromView(kParseIntRangeFormat).arg(min).arg(max);
+  return QString::fromStdString(IntegerRangeMessage(min, max));
 }
 
 void DDX_Text(CDataExchange& dx, int id, std::int32_t& value) {
   if (dx.Failed()) return;
   dx.PrepareEditCtrl(id);
-  if (!dx.m_bSaveAndValidate) {
+  if (!dx.saveAndValidate) {
     dx.Dialog().SetDlgItemText(id, QString::number(value));
     return;
   }
@@ -65,7 +62,7 @@ void DDX_Text(CDataExchange& dx, int id, std::int32_t& value) {
 void DDX_Text(CDataExchange& dx, int id, QString& value) {
   if (dx.Failed()) return;
   dx.PrepareEditCtrl(id);
-  if (dx.m_bSaveAndValidate) {
+  if (dx.saveAndValidate) {
     value = dx.Dialog().GetDlgItemText(id);
   } else {
     dx.Dialog().SetDlgItemText(id, value);
@@ -75,7 +72,7 @@ void DDX_Text(CDataExchange& dx, int id, QString& value) {
 void DDX_Text(CDataExchange& dx, int id, std::string& value) {
   if (dx.Failed()) return;
   dx.PrepareEditCtrl(id);
-  if (dx.m_bSaveAndValidate) {
+  if (dx.saveAndValidate) {
     // Characters beyond Latin-1 cannot be held in a single byte; they come
     // back as '?', as a narrow text would have them.
     value = dx.Dialog().GetDlgItemText(id).toLatin1().toStdString();
@@ -86,7 +83,7 @@ void DDX_Text(CDataExchange& dx, int id, std::string& value) {
 }
 
 void DDV_MinMaxInt(CDataExchange& dx, std::int32_t value, std::int32_t min, std::int32_t max) {
-  if (dx.Failed() || !dx.m_bSaveAndValidate) return;
+  if (dx.Failed() || !dx.saveAndValidate) return;
   if (value >= min && value <= max) return;
   AfxMessageBox(ParseIntRangeMessage(min, max), MB_OK);
   dx.Fail();
@@ -106,14 +103,15 @@ void DDX_Radio(CDataExchange& dx, int firstId, std::int32_t& value) {
       break;
     }
   }
-  if (dx.m_bSaveAndValidate) value = -1;
+  if (dx.saveAndValidate) value = -1;
   int index = 0;
   // The group runs up to the next control that starts a group.
   for (std::size_t i = first; i < t->controls.size() && (i == first || !t->controls[i].group);
        ++i) {
-    auto* radio = qobject_cast<QRadioButton*>(dialog.ControlAt(i));
+    if (t->controls[i].kind != ControlKind::RadioButton) continue;
+    auto* radio = static_cast<QAbstractButton*>(dialog.ControlAt(i));
     if (radio == nullptr) continue;
-    if (dx.m_bSaveAndValidate) {
+    if (dx.saveAndValidate) {
       if (radio->isChecked()) value = index;
     } else {
       dx.Dialog().CheckDlgButton(t->controls[i].id, index == value ? 1 : 0);
@@ -125,7 +123,7 @@ void DDX_Radio(CDataExchange& dx, int firstId, std::int32_t& value) {
 void DDX_Check(CDataExchange& dx, int id, std::int32_t& value) {
   if (dx.Failed()) return;
   dx.PrepareCtrl(id);
-  if (dx.m_bSaveAndValidate) {
+  if (dx.saveAndValidate) {
     value = dx.Dialog().IsDlgButtonChecked(id);
     return;
   }

@@ -16,9 +16,9 @@ class CDialog;
 // the failing one are not read.
 class CDataExchange {
  public:
-  CDataExchange(CDialog& dialog, bool saveAndValidate);
+  CDataExchange(CDialog& dialog, bool save);
 
-  const bool m_bSaveAndValidate;
+  const bool saveAndValidate;
   CDialog& Dialog() const { return dialog_; }
 
   // The control the next failure refers to (an edit gets its text selected).
@@ -58,11 +58,7 @@ void DDX_Check(CDataExchange& dx, int id, std::int32_t& value);
 // Binds the control object to drop list id (both passes; cannot fail).
 void DDX_Control(CDataExchange& dx, int id, CComboBox& control);
 
-// The range message before %1 and %2 are replaced.
-inline constexpr std::string_view kParseIntRangeFormat =
-    "Please enter an integer between %1 and %2.";
-
-// The text of the range message for min..max.
+// The range message for min..max, as the message box shows it.
 QString ParseIntRangeMessage(std::int32_t min, std::int32_t max);
 
 }  // namespace pelinor

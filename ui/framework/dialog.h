@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "ui/framework/data_exchange.h"
 #include "ui/framework/dialog_template.h"
@@ -16,6 +17,7 @@ class QEvent;
 namespace pelinor {
 
 class DialogWindow;
+class ModalOwnerScope;
 
 // A dialog built from a template. The object lives before and after its
 // window: DoModal makes the window and every control, runs it, and destroys
@@ -105,6 +107,7 @@ class CDialog {
   struct State;
 
   bool MakeWindow();
+  bool OpenWindow(bool modal, std::optional<ModalOwnerScope>& ownerWaits);
   void HandleEnterKey();
 
   const DialogTemplate* template_;

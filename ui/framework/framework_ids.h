@@ -12,8 +12,9 @@ inline constexpr int IDC_STATIC = -1;
 // The help command (F1), as the application's command table names it.
 inline constexpr int ID_HELP = 0xE146;
 
-// The framework's own strings: the two messages of the integer exchange.
-inline constexpr int kParseIntStringId = 61712;       // "Please enter an integer."
-inline constexpr int kParseIntRangeStringId = 61714;  // "... between %1 and %2."
+// The framework's own strings: the two messages of the integer exchange,
+// whose texts are text_rules' (kNotAnIntegerMessage, kParseIntRangeFormat).
+inline constexpr int kParseIntStringId = 61712;
+inline constexpr int kParseIntRangeStringId = 61714;
 
 }  // namespace pelinor

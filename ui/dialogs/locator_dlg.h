@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QPointer>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +10,8 @@
 #include "exchange/exchange_hooks.h"
 #include "platform/datagram_endpoint.h"
 #include "platform/system_services.h"
-#include "ui/app/endpoint_intake.h"
-#include "ui/app/log_view.h"
+#include "ui/dialogs/endpoint_intake.h"
+#include "ui/dialogs/log_view.h"
 #include "ui/framework/dialog.h"
 
 class QShortcut;
@@ -52,7 +51,7 @@ class CLocatorDlg : public CDialog, private ExchangeHooks {
   BoardExchange& Exchange() { return boardExchange; }
   const QIcon& MainIcon() const { return mainIcon; }
   // The window menu while the window exists, else null.
-  WindowMenu* SystemMenu() const;
+  WindowMenu* GetWindowMenu() const;
 
  protected:
   const MessageMap* GetMessageMap() const override;

@@ -1,8 +1,9 @@
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace pelinor {
 
@@ -10,9 +11,13 @@ namespace {
 
 constexpr std::size_t kIntegerTextLimit = 31;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
-bool IsCSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsCSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -42,8 +47,10 @@ std::optional<std::int32_t> ReadDialogInteger(std::string_view text) {
     ++pos;
   }
   std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min()) value = std::numeric_limits<std::int32_t>::min();
+  if (value > std::numeric_limits<std::int32_t>::max())
+    value = std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min())
+    value = std::numeric_limits<std::int32_t>::min();
 
   if (value == 0 && (start == text.size() || text[start] != '0')) return std::nullopt;
   while (pos < text.size() && IsBlank(text[pos])) ++pos;
@@ -73,6 +80,17 @@ std::optional<std::uint8_t> ReadMacByte(std::string_view text) {
   if (!anyDigit) return std::nullopt;
   if (negative) value = 0u - value;
   return static_cast<std::uint8_t>(value & 0xFFu);
+}
+
+std::string IntegerRangeMessage(std::int32_t min, std::int32_t max) {
+  std::string text(kParseIntRangeFormat);
+  const auto replace = [&text](std::string_view marker, std::int32_t value) {
+    const std::size_t at = text.find(marker);
+    if (at != std::string::npos) text.replace(at, marker.size(), std::to_string(value));
+  };
+  replace("%2", max);
+  replace("%1", min);
+  return text;
 }
 
 }  // namespace pelinor

@@ -1,6 +1,6 @@
-#include "ui/app/about_dlg.h"
+#include "ui/dialogs/about_dlg.h"
 
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 
@@ -17,9 +17,13 @@ CAboutDlg::CAboutDlg() : CDialog(FindDialogTemplate(kAboutBoxTemplate)) {}
 
 CAboutDlg::~CAboutDlg() = default;
 
-const MessageMap* CAboutDlg::GetMessageMap() const { return AboutMessageMap(); }
+const MessageMap* CAboutDlg::GetMessageMap() const {
+  return AboutMessageMap();
+}
 
 // The box shows fixed texts only: nothing to exchange.
-void CAboutDlg::DoDataExchange(CDataExchange& dx) { CDialog::DoDataExchange(dx); }
+void CAboutDlg::DoDataExchange(CDataExchange& dx) {
+  CDialog::DoDataExchange(dx);
+}
 
 }  // namespace pelinor

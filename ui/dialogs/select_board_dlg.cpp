@@ -1,6 +1,6 @@
-#include "ui/select_board_dlg.h"
+#include "ui/dialogs/select_board_dlg.h"
 
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 

@@ -1,6 +1,6 @@
-#include "ui/configure_dlg.h"
+#include "ui/dialogs/configure_dlg.h"
 
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 namespace pelinor {
 

@@ -1,8 +1,8 @@
-#include "ui/resources.h"
+#include "ui/dialogs/resources.h"
 
 #include <string_view>
 
-#include "exchange/form_text.h"
+#include "text_rules/form_text.h"
 #include "ui/framework/data_exchange.h"
 #include "ui/framework/framework_ids.h"
 

@@ -2,7 +2,6 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>

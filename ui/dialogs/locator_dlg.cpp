@@ -1,4 +1,4 @@
-#include "ui/app/locator_dlg.h"
+#include "ui/dialogs/locator_dlg.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -9,13 +9,13 @@
 #include <QString>
 
 #include "platform/udp_endpoint.h"
-#include "ui/app/about_dlg.h"
-#include "ui/app/window_menu.h"
-#include "ui/configure_dlg.h"
+#include "ui/dialogs/about_dlg.h"
+#include "ui/dialogs/configure_dlg.h"
+#include "ui/dialogs/resources.h"
+#include "ui/dialogs/select_board_dlg.h"
+#include "ui/dialogs/window_menu.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/win_app.h"
-#include "ui/resources.h"
-#include "ui/select_board_dlg.h"
 
 namespace pelinor {
 
@@ -54,16 +54,20 @@ CLocatorDlg::CLocatorDlg(LocatorParts parts)
 
 CLocatorDlg::~CLocatorDlg() = default;
 
-const MessageMap* CLocatorDlg::GetMessageMap() const { return LocatorMessageMap(); }
+const MessageMap* CLocatorDlg::GetMessageMap() const {
+  return LocatorMessageMap();
+}
 
-WindowMenu* CLocatorDlg::SystemMenu() const { return windowMenu_; }
+WindowMenu* CLocatorDlg::GetWindowMenu() const {
+  return windowMenu_;
+}
 
 void CLocatorDlg::DoDataExchange(CDataExchange& dx) {
   CDialog::DoDataExchange(dx);
   auto* log = GetDlgItemAs<QPlainTextEdit>(ids::kLog);
   if (log == nullptr) return;
   if (logView_.Edit() != log) logView_.Attach(log);
-  if (dx.m_bSaveAndValidate) {
+  if (dx.saveAndValidate) {
     boardExchange.SetLogText(logView_.Text());
   } else {
     logView_.Show(boardExchange.LogText(), boardExchange.LogGeneration());
@@ -112,11 +116,17 @@ bool CLocatorDlg::OnWindowEvent(QEvent& event) {
   return CDialog::OnWindowEvent(event);
 }
 
-void CLocatorDlg::OnSearch() { boardExchange.Search(); }
+void CLocatorDlg::OnSearch() {
+  boardExchange.Search();
+}
 
-void CLocatorDlg::OnConfigure() { boardExchange.Configure(); }
+void CLocatorDlg::OnConfigure() {
+  boardExchange.Configure();
+}
 
-void CLocatorDlg::OnHelpButton() { AfxMessageBox(LoadString(kHelpString), MB_ICONQUESTION); }
+void CLocatorDlg::OnHelpButton() {
+  AfxMessageBox(LoadString(kHelpString), MB_ICONQUESTION);
+}
 
 void CLocatorDlg::OnSysCommand(unsigned id) {
   if ((id & kSysCommandMask) == kAboutCommand) {
@@ -128,7 +138,9 @@ void CLocatorDlg::OnSysCommand(unsigned id) {
   if ((id & kSysCommandMask) == kScClose && Window() != nullptr) Window()->close();
 }
 
-void CLocatorDlg::RefreshLog() { UpdateData(false); }
+void CLocatorDlg::RefreshLog() {
+  UpdateData(false);
+}
 
 void CLocatorDlg::ShowMessage(const std::string& text) {
   AfxMessageBox(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), MB_OK, 0);

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pelinor {
 
-// The texts of the configuration form are read by the same rules wherever
-// they come from (the dialog's edits or the command line).
+// The texts of the configuration form are read by the same rules, and refused
+// with the same messages, wherever they come from (the dialog's edits or the
+// command line).
 
 // An octet edit's text as an integer: at most its first 31 characters,
 // blanks and tabs around an optional sign and decimal digits, clamped to the
@@ -21,6 +23,13 @@ std::optional<std::int32_t> ReadDialogInteger(std::string_view text);
 std::optional<std::uint8_t> ReadMacByte(std::string_view text);
 
 inline constexpr std::string_view kNotAnIntegerMessage = "Please enter an integer.";
+// The range message before %1 and %2 are replaced (the string table holds it
+// in this form).
+inline constexpr std::string_view kParseIntRangeFormat =
+    "Please enter an integer between %1 and %2.";
 inline constexpr std::string_view kOctetRangeMessage = "Please enter an integer between 0 and 255.";
+
+// The range message for min..max.
+std::string IntegerRangeMessage(std::int32_t min, std::int32_t max);
 
 }  // namespace pelinor

@@ -1,4 +1,4 @@
-#include "ui/app/log_view.h"
+#include "ui/dialogs/log_view.h"
 
 #include <QScrollBar>
 #include <QString>
@@ -83,7 +83,8 @@ std::string LogView::Text() const {
   // The control keeps lines as blocks; the log ends each one with "\r\n".
   const QString text = edit_->toPlainText();
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()) + static_cast<std::size_t>(edit_->blockCount()));
+  bytes.reserve(static_cast<std::size_t>(text.size()) +
+                static_cast<std::size_t>(edit_->blockCount()));
   for (const QChar ch : text) {
     if (ch == QLatin1Char('\n')) {
       bytes += "\r\n";

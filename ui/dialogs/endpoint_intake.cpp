@@ -1,4 +1,4 @@
-#include "ui/app/endpoint_intake.h"
+#include "ui/dialogs/endpoint_intake.h"
 
 #include <QSocketNotifier>
 

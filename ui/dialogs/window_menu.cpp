@@ -1,4 +1,4 @@
-#include "ui/app/window_menu.h"
+#include "ui/dialogs/window_menu.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -33,7 +33,9 @@ void WindowMenu::AppendItem(unsigned id, const QString& text) {
   action->setProperty(kCommandProperty, id);
 }
 
-void WindowMenu::AppendSeparator() { menu_->addSeparator(); }
+void WindowMenu::AppendSeparator() {
+  menu_->addSeparator();
+}
 
 void WindowMenu::Open(QPoint globalPosition) {
   const QAction* chosen = menu_->exec(globalPosition);
@@ -53,8 +55,8 @@ bool WindowMenu::HandleContextMenu(QContextMenuEvent& event) {
 // Buttons and the log are controls the click was aimed at; labels and the
 // bare window are free area.
 bool WindowMenu::IsFreeArea(QPoint windowPosition) const {
-  for (const QWidget* child = window_.childAt(windowPosition); child != nullptr && child != &window_;
-       child = child->parentWidget()) {
+  for (const QWidget* child = window_.childAt(windowPosition);
+       child != nullptr && child != &window_; child = child->parentWidget()) {
     if (qobject_cast<const QAbstractButton*>(child) != nullptr) return false;
     if (qobject_cast<const QAbstractScrollArea*>(child) != nullptr) return false;
   }

@@ -1,0 +1,104 @@
+#include "tools/pelinor-render/main_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+
+#include "exchange/form_mapping.h"
+#include "tests/support/fake_endpoint.h"
+#include "tests/ui_app/app_test_support.h"
+#include "ui/dialogs/locator_dlg.h"
+#include "ui/dialogs/resources.h"
+#include "ui/framework/win_app.h"
+
+namespace pelinor {
+
+namespace {
+
+constexpr int kPictureTickMs = 5;
+constexpr int kTimeLimitMs = 10000;
+
+bool Save(QWidget* widget, const QString& path) {
+  const bool saved = widget != nullptr && widget->grab().save(path);
+  std::printf("%s\n", qPrintable(path));
+  if (!saved) std::fprintf(stderr, "pelinor-render: could not render %s\n", qPrintable(path));
+  return saved;
+}
+
+}  // namespace
+
+BoardRecord SampleBoard(std::size_t index) {
+  static const char* const kDescriptions[] = {"Lab bench", "Rack 2, shelf 3", "Spare board"};
+  const std::size_t i = index % std::size(kDescriptions);
+  // The third one uses DHCP, so that both kinds of log line are seen.
+  return testing::BoardWith(static_cast<std::uint8_t>(0x3d + i), kDescriptions[i],
+                            i == 2 ? 0u : static_cast<std::uint32_t>(0xC0A80114u + i));
+}
+
+bool RenderMainWindowAndAbout(const QString& folder) {
+  testing::FakeEndpoint::State state;
+  testing::FakeSystem system;
+  constexpr std::size_t kBoards = 3;
+  for (std::size_t i = 0; i < kBoards; ++i) {
+    state.incoming.push_back(testing::Incoming(testing::IdentityReplyOf(SampleBoard(i)),
+                                               "127.0.0." + std::to_string(i + 2)));
+  }
+  CWinApp app;
+  CLocatorDlg window(
+      LocatorParts{std::make_unique<testing::FakeEndpoint>(state), &system, kPictureTickMs});
+  app.m_pMainWnd = &window;
+
+  // Driven from inside the window's modal run: once every board is logged the
+  // window is drawn and the About box opened from its menu, then drawn and
+  // both closed. Each action is posted, so that the About box's own modal run
+  // does not sit inside the polling timer's handler.
+  bool ok = true;
+  int stage = 0;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (clock.elapsed() > kTimeLimitMs) {
+      poll.stop();
+      ok = false;
+      std::fprintf(stderr, "pelinor-render: the main window did not get its boards in time\n");
+      while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QApplication::processEvents();
+        if (modal == QApplication::activeModalWidget()) break;
+      }
+      return;
+    }
+    if (stage == 0 && window.Exchange().BoardTable().size() == kBoards) {
+      stage = 1;
+      QTimer::singleShot(0, [&] {
+        ok = Save(window.Window(), QDir(folder).filePath(QStringLiteral("main-window-102.png"))) &&
+             ok;
+        window.OnSysCommand(kAboutCommand);
+      });
+    } else if (stage == 1) {
+      QWidget* about = QApplication::activeModalWidget();
+      if (about == nullptr || about == window.Window() || !about->isVisible()) return;
+      stage = 2;
+      poll.stop();
+      QTimer::singleShot(0, [&, about] {
+        ok = Save(about, QDir(folder).filePath(QStringLiteral("about-100.png"))) && ok;
+        about->close();
+        QTimer::singleShot(0, [&] { window.Window()->close(); });
+      });
+    }
+  });
+  poll.start(2);
+  window.DoModal();
+  return ok && stage == 2;
+}
+
+ConfigFormValues SampleForm() {
+  return FormFromRecord(SampleBoard(0));
+}
+
+}  // namespace pelinor
