@@ -65,12 +65,11 @@ std::optional<HandledDatagram> BoardExchange::Tick() {
 }
 
 std::optional<HandledDatagram> BoardExchange::TakeDatagram() {
-  auto received = endpoint_->ReceiveFrom(kMaxDatagramSize);
-  if (!received) return std::nullopt;
-  HandledDatagram handled{DecodeDatagram(received->bytes, received->senderAddress),
-                          std::move(received->senderAddress),
-                          received->senderPort,
-                          received->bytes.size(),
+  if (!endpoint_->ReceiveInto(received_, kMaxDatagramSize)) return std::nullopt;
+  HandledDatagram handled{DecodeDatagram(received_.bytes, received_.senderAddress),
+                          received_.senderAddress,
+                          received_.senderPort,
+                          received_.bytes.size(),
                           {},
                           {}};
   handled.appended.begin = logText_.size();

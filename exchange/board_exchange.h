@@ -89,6 +89,7 @@ class BoardExchange {
   void Broadcast(std::span<const std::uint8_t> bytes);
 
   std::unique_ptr<DatagramEndpoint> endpoint_;
+  ReceivedDatagram received_;  // kept, so that taking a datagram reuses its storage
   SystemServices& system_;
   ExchangeHooks& hooks_;
   bool endpointCreated_ = false;

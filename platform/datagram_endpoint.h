@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelinor {
@@ -46,6 +47,15 @@ class DatagramEndpoint {
   // when none is waiting, on an error, or when the waiting one was longer
   // (that one is consumed and lost).
   virtual std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) = 0;
+  // The same, into storage the caller keeps from one datagram to the next,
+  // so that a steady stream costs no allocation where the endpoint allows:
+  // false where ReceiveFrom gives nothing, and then `into` is left as it was.
+  virtual bool ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
+    auto received = ReceiveFrom(maxSize);
+    if (!received) return false;
+    into = std::move(*received);
+    return true;
+  }
   virtual void Close() = 0;
 
   // The receive buffer the system granted at Create, in bytes; 0 if unknown.

@@ -26,6 +26,9 @@ class ForwardingEndpoint : public DatagramEndpoint {
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override {
     return inner_->ReceiveFrom(maxSize);
   }
+  // ReceiveInto is not forwarded: it comes back through ReceiveFrom, so a
+  // decorator that watches ReceiveFrom sees every datagram. One that wants
+  // the inner endpoint's storage kept overrides both.
   void Close() override { inner_->Close(); }
   int ReceiveBufferSize() const override { return inner_->ReceiveBufferSize(); }
   int ReadyDescriptor() const override { return inner_->ReadyDescriptor(); }

@@ -1,37 +1,100 @@
 #include "platform/receive_queue.h"
 
+#include <cstring>
+
 namespace pelinor {
 
+void ReceiveQueue::Reserve() {
+  if (!ring_.empty() || limits_.datagrams == 0) return;
+  // Value-initialised, so every page is written once here and not on first
+  // use in the middle of a burst.
+  slots_.assign(limits_.datagrams, Slot{});
+  ring_.assign(limits_.bytes + kLongestDatagram, 0);
+}
+
 bool ReceiveQueue::Room(std::size_t size) {
-  if (entries_.size() < limits_.datagrams && bytes_ + size <= limits_.bytes) return true;
+  if (count_ < limits_.datagrams && bytes_ + size <= limits_.bytes) return true;
   ++dropped_;
   return false;
+}
+
+// The datagrams' bytes lie one after another round the ring, never split at
+// its end: positions count on past the ring's size and are taken modulo it,
+// so the oldest datagram's position is where the bytes in use begin. With one
+// longest datagram of slack beyond the byte bound, a datagram within the
+// bound always finds one stretch free.
+bool ReceiveQueue::Place(std::size_t size, std::size_t& position) const {
+  const std::size_t ring = ring_.size();
+  std::size_t at = write_;
+  const std::size_t inRing = at % ring;
+  if (inRing + size > ring) at += ring - inRing;  // skip the end's scrap
+  const std::size_t read = count_ == 0 ? at : slots_[head_].position;
+  if (at + size - read > ring) return false;
+  position = at;
+  return true;
+}
+
+void ReceiveQueue::Append(const Slot& slot) {
+  slots_[(head_ + count_) % slots_.size()] = slot;
+  ++count_;
 }
 
 bool ReceiveQueue::Push(std::span<const std::uint8_t> bytes, std::uint32_t sender,
                         std::uint16_t port) {
   if (!Room(bytes.size())) return false;
-  entries_.push_back({{bytes.begin(), bytes.end()}, sender, port, false});
+  Reserve();
+  std::size_t position = 0;
+  if (bytes.size() > kLongestDatagram || !Place(bytes.size(), position)) {
+    ++dropped_;
+    return false;
+  }
+  if (!bytes.empty()) {
+    std::memcpy(ring_.data() + position % ring_.size(), bytes.data(), bytes.size());
+  }
+  write_ = position + bytes.size();
+  Append({position, static_cast<std::uint32_t>(bytes.size()), sender, port, false});
   bytes_ += bytes.size();
   return true;
 }
 
 bool ReceiveQueue::PushTooLong(std::uint32_t sender, std::uint16_t port) {
   if (!Room(0)) return false;
-  entries_.push_back({{}, sender, port, true});
+  Reserve();
+  Append({write_, 0, sender, port, true});
   return true;
 }
 
+std::optional<ReceiveQueue::Front> ReceiveQueue::Peek() const {
+  if (count_ == 0) return std::nullopt;
+  const Slot& slot = slots_[head_];
+  return Front{{ring_.data() + slot.position % ring_.size(), slot.size},
+               slot.sender,
+               slot.port,
+               slot.tooLong};
+}
+
+void ReceiveQueue::DropFront() {
+  if (count_ == 0) return;
+  bytes_ -= slots_[head_].size;
+  head_ = (head_ + 1) % slots_.size();
+  // Empty again: the next burst starts at the ring's beginning, in memory
+  // that is still warm.
+  if (--count_ == 0) write_ = 0;
+}
+
 std::optional<ReceiveQueue::Entry> ReceiveQueue::Pop() {
-  if (entries_.empty()) return std::nullopt;
-  Entry entry = std::move(entries_.front());
-  entries_.pop_front();
-  bytes_ -= entry.bytes.size();
+  const auto front = Peek();
+  if (!front) return std::nullopt;
+  Entry entry{
+      {front->bytes.begin(), front->bytes.end()}, front->sender, front->port, front->tooLong};
+  DropFront();
   return entry;
 }
 
 void ReceiveQueue::Clear() {
-  std::deque<Entry>().swap(entries_);
+  head_ = 0;
+  count_ = 0;
+  write_ = 0;
   bytes_ = 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,6 +19,10 @@ struct ReceiveQueueLimits {
 // The datagrams taken from the system and not yet handed on, oldest first.
 // Past either bound a new datagram is refused and counted, so what is queued
 // keeps its order and nothing queued is ever pushed out.
+//
+// The storage is made once, sized by the bounds: a ring of slots and a ring
+// of bytes that the datagrams are copied into, so that taking a burst in
+// allocates nothing and touches no fresh memory.
 class ReceiveQueue {
  public:
   struct Entry {
@@ -28,26 +31,56 @@ class ReceiveQueue {
     std::uint16_t port = 0;
     bool tooLong = false;  // stands for a datagram that did not fit and was cut
   };
+  // The oldest datagram where it is kept; valid until the next call that
+  // changes the queue.
+  struct Front {
+    std::span<const std::uint8_t> bytes;
+    std::uint32_t sender = 0;
+    std::uint16_t port = 0;
+    bool tooLong = false;
+  };
+
+  // The largest datagram the byte ring is sized to take at any fill level;
+  // a longer one is refused (the endpoint never reads longer ones whole).
+  static constexpr std::size_t kLongestDatagram = 1500;
 
   explicit ReceiveQueue(ReceiveQueueLimits limits = {}) : limits_(limits) {}
+
+  // Makes and touches the storage now rather than in the first burst.
+  void Reserve();
 
   // False when the datagram was refused (and counted in Dropped).
   bool Push(std::span<const std::uint8_t> bytes, std::uint32_t sender, std::uint16_t port);
   bool PushTooLong(std::uint32_t sender, std::uint16_t port);
-  std::optional<Entry> Pop();
+  std::optional<Entry> Pop();  // a copy of the oldest, then dropped
+  std::optional<Front> Peek() const;
+  void DropFront();
   void Clear();
 
-  bool Empty() const { return entries_.empty(); }
-  std::size_t Size() const { return entries_.size(); }
+  bool Empty() const { return count_ == 0; }
+  std::size_t Size() const { return count_; }
   std::size_t Bytes() const { return bytes_; }
   std::uint64_t Dropped() const { return dropped_; }
   const ReceiveQueueLimits& Limits() const { return limits_; }
 
  private:
+  struct Slot {
+    std::size_t position = 0;  // counts on round the ring; see Place
+    std::uint32_t size = 0;
+    std::uint32_t sender = 0;
+    std::uint16_t port = 0;
+    bool tooLong = false;
+  };
   bool Room(std::size_t size);
+  bool Place(std::size_t size, std::size_t& position) const;
+  void Append(const Slot& slot);
 
   ReceiveQueueLimits limits_;
-  std::deque<Entry> entries_;
+  std::vector<Slot> slots_;         // a ring of limits_.datagrams slots
+  std::vector<std::uint8_t> ring_;  // limits_.bytes and one longest datagram
+  std::size_t head_ = 0;            // the oldest slot
+  std::size_t count_ = 0;
+  std::size_t write_ = 0;  // the position after the newest datagram's bytes
   std::size_t bytes_ = 0;
   std::uint64_t dropped_ = 0;
 };

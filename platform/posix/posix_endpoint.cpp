@@ -20,11 +20,24 @@ SocketError Classify(int error) {
   return (error == EAGAIN || error == EWOULDBLOCK) ? SocketError::WouldBlock : SocketError::Other;
 }
 
+// Written for every datagram taken, so by hand rather than through
+// inet_ntop's sprintf; the text is the same.
+void WriteDotted(std::uint32_t address, std::string& out) {
+  char text[16];
+  char* next = text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const unsigned octet = (address >> shift) & 0xFFu;
+    if (octet >= 100) *next++ = static_cast<char>('0' + octet / 100);
+    if (octet >= 10) *next++ = static_cast<char>('0' + octet / 10 % 10);
+    *next++ = static_cast<char>('0' + octet % 10);
+    if (shift != 0) *next++ = '.';
+  }
+  out.assign(text, next);
+}
+
 std::string DottedSender(std::uint32_t address) {
-  in_addr raw{};
-  raw.s_addr = htonl(address);
-  char text[INET_ADDRSTRLEN] = {};
-  inet_ntop(AF_INET, &raw, text, sizeof text);
+  std::string text;
+  WriteDotted(address, text);
   return text;
 }
 
@@ -51,6 +64,10 @@ bool PosixEndpoint::Create() {
   // net.core.rmem_max where the process may.
   const int wanted = options_.receiveBuffer > 0 ? options_.receiveBuffer : kWantedReceiveBuffer;
   receiveBufferSize_ = socket_.GrowReceiveBuffer(wanted, options_.forceReceiveBuffer);
+  // The queue and the batch are made and touched now, so that the first
+  // burst is not slowed by fresh pages.
+  queue_.Reserve();
+  MakeBatch();
   // The system then attaches its running drop count to each datagram.
   const int on = 1;
   setsockopt(socket_.Fd(), SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
@@ -79,13 +96,16 @@ int PosixEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t por
   return static_cast<int>(bytes.size());
 }
 
-int PosixEndpoint::ReadBatch() {
-  if (!batch_) {
-    batch_ = std::make_unique<Batch>();
-    for (unsigned i = 0; i < kBatch; ++i) {
-      batch_->vectors[i] = {batch_->payload[i].data(), batch_->payload[i].size()};
-    }
+void PosixEndpoint::MakeBatch() {
+  if (batch_) return;
+  batch_ = std::make_unique<Batch>();
+  for (unsigned i = 0; i < kBatch; ++i) {
+    batch_->vectors[i] = {batch_->payload[i].data(), batch_->payload[i].size()};
   }
+}
+
+int PosixEndpoint::ReadBatch() {
+  MakeBatch();
   Batch& b = *batch_;
   for (unsigned i = 0; i < kBatch; ++i) {
     msghdr& header = b.headers[i].msg_hdr;
@@ -157,9 +177,15 @@ DatagramLosses PosixEndpoint::Losses() const {
 }
 
 std::optional<ReceivedDatagram> PosixEndpoint::ReceiveFrom(std::size_t maxSize) {
+  ReceivedDatagram received;
+  if (!ReceiveInto(received, maxSize)) return std::nullopt;
+  return received;
+}
+
+bool PosixEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
   if (!socket_.IsOpen()) {
     lastError_ = SocketError::Other;
-    return std::nullopt;
+    return false;
   }
   // While a caller works through a long queue the system's buffer fills
   // behind it: every batch's worth of datagrams taken, the socket is read again.
@@ -167,19 +193,24 @@ std::optional<ReceivedDatagram> PosixEndpoint::ReceiveFrom(std::size_t maxSize) 
     Drain();
     takenSinceDrain_ = 0;
   }
-  auto entry = queue_.Pop();
+  const auto entry = queue_.Peek();
   if (!entry) {
     lastError_ = receiveFailed_ ? SocketError::Other : SocketError::WouldBlock;
     receiveFailed_ = false;
-    return std::nullopt;
+    return false;
   }
   // An over-long datagram is taken and lost, never handed on cut.
   if (entry->tooLong || entry->bytes.size() > maxSize) {
+    queue_.DropFront();
     lastError_ = SocketError::Other;
-    return std::nullopt;
+    return false;
   }
+  into.bytes.assign(entry->bytes.begin(), entry->bytes.end());
+  WriteDotted(entry->sender, into.senderAddress);
+  into.senderPort = entry->port;
+  queue_.DropFront();
   lastError_ = SocketError::None;
-  return ReceivedDatagram{std::move(entry->bytes), DottedSender(entry->sender), entry->port};
+  return true;
 }
 
 void PosixEndpoint::Close() {

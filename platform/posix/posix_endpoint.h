@@ -31,6 +31,7 @@ class PosixEndpoint final : public DatagramEndpoint {
   // The queue keeps datagrams of up to kMaxDatagramSize bytes; a longer one
   // is given as lost whatever maxSize asks.
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
+  bool ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) override;
   void Close() override;
 
   int ReceiveBufferSize() const override { return receiveBufferSize_; }
@@ -42,8 +43,8 @@ class PosixEndpoint final : public DatagramEndpoint {
 
  private:
   static constexpr unsigned kBatch = 64;
-  // One batch of recvmmsg buffers, made once: the drain allocates nothing
-  // but the queued copies.
+  // One batch of recvmmsg buffers, made once with the socket: the drain
+  // allocates nothing.
   struct Batch {
     std::array<std::array<std::uint8_t, kMaxDatagramSize>, kBatch> payload{};
     std::array<sockaddr_storage, kBatch> senders{};
@@ -51,6 +52,7 @@ class PosixEndpoint final : public DatagramEndpoint {
     std::array<iovec, kBatch> vectors{};
     std::array<mmsghdr, kBatch> headers{};
   };
+  void MakeBatch();
   int ReadBatch();
   void NoteSystemDrops(const msghdr& header);
 

@@ -109,4 +109,11 @@ std::optional<ReceivedDatagram> FanOutLoggingEndpoint::ReceiveFrom(std::size_t m
   return received;
 }
 
+bool FanOutLoggingEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
+  const bool received = Inner().ReceiveInto(into, maxSize);
+  lastError_ = Inner().LastError();
+  ReportNewLosses();
+  return received;
+}
+
 }  // namespace pelinor::cli

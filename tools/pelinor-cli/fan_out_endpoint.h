@@ -27,6 +27,7 @@ class FanOutLoggingEndpoint final : public ForwardingEndpoint {
              std::uint32_t address = kLimitedBroadcast) override;
   SocketError LastError() const override { return lastError_; }
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
+  bool ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) override;
   void Drain() override;
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
