@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "protocol/datagram.h"
+
 namespace pelinor {
 
 // Room for the 8,192 replies a root-sized kernel buffer holds, so that taking
@@ -42,7 +44,7 @@ class ReceiveQueue {
 
   // The largest datagram the byte ring is sized to take at any fill level;
   // a longer one is refused (the endpoint never reads longer ones whole).
-  static constexpr std::size_t kLongestDatagram = 1500;
+  static constexpr std::size_t kLongestDatagram = kMaxDatagramSize;
 
   explicit ReceiveQueue(ReceiveQueueLimits limits = {}) : limits_(limits) {}
 

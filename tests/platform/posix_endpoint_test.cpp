@@ -145,6 +145,36 @@ TEST(PosixEndpoint, TakesWholeDatagramsUpToTheLimitWithTheirSender) {
   EXPECT_EQ(endpoint.LastError(), SocketError::WouldBlock);
 }
 
+// Into storage the caller keeps: the same datagram and sender text as
+// ReceiveFrom gives, octets of one to three digits, and the bytes' storage
+// reused from one datagram to the next.
+TEST(PosixEndpoint, ReceivesIntoKeptStorageWithTheSendersDottedText) {
+  PosixEndpoint endpoint;
+  ASSERT_TRUE(endpoint.Create());
+  const int port = LocalPort(endpoint);
+  const char* senders[] = {"127.0.0.1", "127.10.100.255", "127.255.9.99"};
+  for (std::uint8_t i = 0; i < 3; ++i) {
+    Sender board(senders[i]);
+    ASSERT_TRUE(board.Bound()) << senders[i];
+    ASSERT_TRUE(board.SendTo(port, std::vector<std::uint8_t>(kIdentityReplySize - i, i)));
+  }
+  LetArrive();
+  ReceivedDatagram into;
+  into.bytes.reserve(kMaxDatagramSize);
+  const auto* storage = into.bytes.data();
+  for (std::uint8_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(senders[i]);
+    ASSERT_TRUE(endpoint.ReceiveInto(into, kMaxDatagramSize));
+    EXPECT_EQ(into.bytes, std::vector<std::uint8_t>(kIdentityReplySize - i, i));
+    EXPECT_EQ(into.senderAddress, senders[i]);
+    EXPECT_NE(into.senderPort, 0);
+    EXPECT_EQ(into.bytes.data(), storage);
+  }
+  EXPECT_FALSE(endpoint.ReceiveInto(into, kMaxDatagramSize));
+  EXPECT_EQ(endpoint.LastError(), SocketError::WouldBlock);
+  EXPECT_EQ(into.senderAddress, senders[2]);  // left as it was
+}
+
 std::vector<std::uint8_t> NumberedReply(int i) {
   std::vector<std::uint8_t> reply = EncodeIdentityReply(BoardRecord{});
   reply[1] = static_cast<std::uint8_t>(i >> 8);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <random>
 #include <vector>
 
 namespace pelinor {
@@ -57,6 +59,46 @@ TEST(ReceiveQueue, AnOverLongDatagramKeepsItsPlaceAndCountsTowardsTheBound) {
   ASSERT_TRUE(cut.has_value());
   EXPECT_TRUE(cut->tooLong);
   EXPECT_EQ(cut->sender, 2u);
+}
+
+// The bytes lie round a ring: whatever mix of sizes comes and goes, a
+// datagram within both bounds is taken, comes out as it went in and in order,
+// against a plain queue of copies as the model.
+TEST(ReceiveQueue, RoundTheRingEveryDatagramWithinTheBoundsFitsAndComesBackWhole) {
+  const ReceiveQueueLimits bounds[] = {{8, 3000}, {64, 1 << 16}, {3, 1500}};
+  for (const auto& limits : bounds) {
+    SCOPED_TRACE(limits.bytes);
+    ReceiveQueue queue(limits);
+    std::deque<std::vector<std::uint8_t>> model;
+    std::size_t modelBytes = 0;
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+      if (random() % 3 != 0) {
+        // Mostly the longest and the empty ones, which press the ring's end.
+        const std::size_t size = random() % 4 == 0   ? ReceiveQueue::kLongestDatagram
+                                 : random() % 4 == 0 ? 0
+                                                     : random() % ReceiveQueue::kLongestDatagram;
+        const auto bytes = Bytes(size, static_cast<std::uint8_t>(step));
+        const bool room = model.size() < limits.datagrams && modelBytes + size <= limits.bytes;
+        ASSERT_EQ(queue.Push(bytes, static_cast<std::uint32_t>(step), 1), room) << step;
+        if (room) {
+          model.push_back(bytes);
+          modelBytes += size;
+        }
+      } else if (!model.empty()) {
+        const auto front = queue.Peek();
+        ASSERT_TRUE(front.has_value());
+        ASSERT_TRUE(std::equal(front->bytes.begin(), front->bytes.end(), model.front().begin(),
+                               model.front().end()))
+            << step;
+        queue.DropFront();
+        modelBytes -= model.front().size();
+        model.pop_front();
+      }
+      ASSERT_EQ(queue.Size(), model.size());
+      ASSERT_EQ(queue.Bytes(), modelBytes);
+    }
+  }
 }
 
 }  // namespace
