@@ -1,30 +1,43 @@
 #include "exchange/board_exchange.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 #include "exchange/form_text.h"
 
 namespace pelinor {
 
+using namespace std::string_view_literals;
+
 namespace {
 
-std::string MacLine(std::string_view before, const MacAddress& mac, std::string_view after) {
-  std::string line(before);
-  line += MacText(mac);
-  line += after;
-  return line;
+// The log lines are written straight into the log: a tick costs the bytes it
+// logs, not the temporaries and printf calls it would take to build them.
+void AppendMacLine(std::string& log, std::string_view before, const MacAddress& mac,
+                   std::string_view after) {
+  log.append(before);
+  AppendMacText(log, mac);
+  log.append(after);
 }
 
-std::string MaskLine(std::uint32_t mask) {
-  const auto o = DottedOctets(mask);
-  char line[64];
-  std::snprintf(line, sizeof line, "    Mask = %2d:%2d:%2d:%2d\r\n", o[0], o[1], o[2], o[3]);
-  return line;
+// Each octet in decimal, right-aligned in at least two places.
+void AppendMaskLine(std::string& log, std::uint32_t mask) {
+  constexpr std::string_view kStart = "    Mask = ";
+  char line[kStart.size() + 4 * 3 + 3 + 2];
+  char* next = std::copy(kStart.begin(), kStart.end(), line);
+  for (const std::uint8_t octet : DottedOctets(mask)) {
+    if (next != line + kStart.size()) *next++ = ':';
+    if (octet < 10) *next++ = ' ';
+    next = std::to_chars(next, line + sizeof line, octet).ptr;
+  }
+  *next++ = '\r';
+  *next++ = '\n';
+  log.append(line, static_cast<std::size_t>(next - line));
 }
 
 std::string HexByte(std::uint8_t byte) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02x", byte);
+  std::string text;
+  AppendHexByte(text, byte);
   return text;
 }
 
@@ -45,7 +58,9 @@ BoardExchange::BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemS
                              ExchangeHooks& hooks)
     : endpoint_(std::move(endpoint)), system_(system), hooks_(hooks) {}
 
-BoardExchange::~BoardExchange() { endpoint_->Close(); }
+BoardExchange::~BoardExchange() {
+  endpoint_->Close();
+}
 
 void BoardExchange::Search() {
   std::vector<BoardRecord>().swap(boardTable_);
@@ -94,21 +109,29 @@ void BoardExchange::Handle(const DecodedDatagram& datagram, const std::string& s
   switch (datagram.kind) {
     case DatagramKind::IdentityReply: {
       const BoardRecord& record = datagram.record;
-      Append("Response from " + sender + ": " + record.Description() + "\r\n");
-      Append(MacLine("    Mac addr: ", record.Mac(), "\r\n"));
-      Append(record.UsesDhcp() ? std::string("    (Using DHCP)\r\n") : MaskLine(record.NetMask()));
+      logText_.append("Response from "sv).append(sender).append(": "sv);
+      logText_.append(record.DescriptionView()).append("\r\n"sv);
+      AppendMacLine(logText_, "    Mac addr: "sv, record.Mac(), "\r\n"sv);
+      if (record.UsesDhcp()) {
+        logText_.append("    (Using DHCP)\r\n"sv);
+      } else {
+        AppendMaskLine(logText_, record.NetMask());
+      }
       boardTable_.push_back(record);
       break;
     }
     case DatagramKind::ConfigureAck:
-      Append(MacLine("Board at MAC addr: ", datagram.mac, " reconfigured\r\n"));
-      Append(datagram.macChanged
-                 ? MacLine("new MAC is ", datagram.mac,
-                           " reconfigured\r\n   (Board will reset with new parameters)\r\n")
-                 : MacLine("MAC is unchanged addr: ", datagram.mac, "\r\n"));
+      AppendMacLine(logText_, "Board at MAC addr: "sv, datagram.mac, " reconfigured\r\n"sv);
+      if (datagram.macChanged) {
+        AppendMacLine(logText_, "new MAC is "sv, datagram.mac,
+                      " reconfigured\r\n   (Board will reset with new parameters)\r\n"sv);
+      } else {
+        AppendMacLine(logText_, "MAC is unchanged addr: "sv, datagram.mac, "\r\n"sv);
+      }
       break;
     case DatagramKind::BadMacReply:
-      Append(MacLine("Bad MAC addr for Board at MAC addr: ", datagram.mac, " reconfigured\r\n \r\n"));
+      AppendMacLine(logText_, "Bad MAC addr for Board at MAC addr: "sv, datagram.mac,
+                    " reconfigured\r\n \r\n"sv);
       break;
     case DatagramKind::Other:
       return;
