@@ -17,10 +17,31 @@ void CopyPadded(std::span<const std::uint8_t> datagram, std::size_t first,
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(available), out.end(), std::uint8_t{0});
 }
 
+bool IsIdentityReply(std::span<const std::uint8_t> datagram) {
+  return !datagram.empty() && (datagram[0] & type_byte::kKindMask) == type_byte::kIdentify;
+}
+
+// A reply's record image built where it is returned to (no zeroed record
+// copied over): every byte is written once.
+std::array<std::uint8_t, kRecordSize> ImageOfReply(std::span<const std::uint8_t> datagram) {
+  std::array<std::uint8_t, kRecordSize> image;  // CopyPadded writes every byte
+  CopyPadded(datagram, 1, image);
+  return image;
+}
+
+DecodedDatagram DecodeIdentityReply(std::span<const std::uint8_t> datagram,
+                                    std::string_view senderAddress) {
+  DecodedDatagram decoded{DatagramKind::IdentityReply, BoardRecord{ImageOfReply(datagram)},
+                          MacAddress{}, false};
+  decoded.record.SetSenderAddress(senderAddress);
+  return decoded;
+}
+
 }  // namespace
 
 DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
                                std::string_view senderAddress) {
+  if (IsIdentityReply(datagram)) return DecodeIdentityReply(datagram, senderAddress);
   DecodedDatagram decoded;
   DecodeDatagram(datagram, senderAddress, decoded);
   return decoded;
@@ -28,11 +49,8 @@ DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
 
 void DecodeDatagram(std::span<const std::uint8_t> datagram, std::string_view senderAddress,
                     DecodedDatagram& out) {
-  // An empty datagram has no type byte: no kind's bits match it.
-  constexpr int kNoType = -1;
-  const int kind = datagram.empty() ? kNoType : datagram[0] & type_byte::kKindMask;
   out.macChanged = false;
-  if (kind == type_byte::kIdentify) {
+  if (IsIdentityReply(datagram)) {
     out.kind = DatagramKind::IdentityReply;
     CopyPadded(datagram, 1, out.record.bytes);
     out.record.SetSenderAddress(senderAddress);
@@ -40,7 +58,12 @@ void DecodeDatagram(std::span<const std::uint8_t> datagram, std::string_view sen
     return;
   }
   out.record.bytes.fill(0);
-  switch (kind) {
+  if (datagram.empty()) {
+    out.kind = DatagramKind::Other;
+    out.mac.fill(0);
+    return;
+  }
+  switch (datagram[0] & type_byte::kKindMask) {
     case type_byte::kConfigure:
       out.kind = DatagramKind::ConfigureAck;
       CopyPadded(datagram, 1, out.mac);

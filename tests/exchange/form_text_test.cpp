@@ -15,7 +15,9 @@ struct IntegerCase {
 
 class DialogIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(DialogIntegerTest, Reads) { EXPECT_EQ(ReadDialogInteger(GetParam().text), GetParam().value); }
+TEST_P(DialogIntegerTest, Reads) {
+  EXPECT_EQ(ReadDialogInteger(GetParam().text), GetParam().value);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Families, DialogIntegerTest,
@@ -34,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"0x10", std::nullopt},
         // overflow clamps to the nearer 32-bit limit; only 31 characters are read
         IntegerCase{"2147483648", 2147483647}, IntegerCase{"-99999999999", -2147483647 - 1},
-        IntegerCase{std::string(40, '9'), 2147483647},
-        IntegerCase{std::string(31, '0') + "7", 0},
+        IntegerCase{std::string(40, '9'), 2147483647}, IntegerCase{std::string(31, '0') + "7", 0},
         IntegerCase{std::string(30, ' ') + "12", 1}));
 
 }  // namespace

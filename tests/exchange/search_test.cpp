@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/exchange/exchange_fixture.h"
 
 namespace pelinor::testing {
@@ -122,6 +124,28 @@ TEST_F(SearchTest, RepliesAfterSearchCompleteAreStillLogged) {
   EXPECT_EQ(exchange.BoardTable().size(), 1u);
 }
 
+// Each mask octet is a decimal right-aligned in two places: every value in
+// every position, against printf's "%2d" as the oracle.
+TEST_F(SearchTest, MaskLineHoldsEveryOctetAsPrintfWritesIt) {
+  Ticks(1);
+  std::string expected = kUsingLine;
+  for (int value = 0; value < 256; ++value) {
+    BoardReply reply;
+    const auto octet = static_cast<std::uint8_t>(value);
+    const auto other = static_cast<std::uint8_t>(255 - value);
+    reply.mask = {octet, other, static_cast<std::uint8_t>(value / 3), octet};
+    Arrive(reply.Bytes(), "127.0.0.3");
+    ASSERT_TRUE(exchange.TakeDatagram());
+    char mask[64];
+    std::snprintf(mask, sizeof mask, "    Mask = %2d:%2d:%2d:%2d\r\n", reply.mask[0], reply.mask[1],
+                  reply.mask[2], reply.mask[3]);
+    expected +=
+        std::string("Response from 127.0.0.3: Lab bench\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n") +
+        mask;
+  }
+  EXPECT_EQ(exchange.LogText(), expected);
+}
+
 struct ReplyCase {
   const char* name;
   std::vector<std::uint8_t> datagram;
@@ -170,28 +194,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "Response from 127.0.0.3: Lab bench\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n"
                   "    (Using DHCP)\r\n",
                   true},
-        ReplyCase{"DescriptionFillsItsField", FullDescriptionBoard(),
-                  "Response from 127.0.0.3: " + std::string(80, 'D') +
-                      "127.0.0.3\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n    Mask = 255:255:255: 0\r\n",
-                  true},
-        ReplyCase{"AckMacUnchanged", {0x01, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
+        ReplyCase{
+            "DescriptionFillsItsField", FullDescriptionBoard(),
+            "Response from 127.0.0.3: " + std::string(80, 'D') +
+                "127.0.0.3\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n    Mask = 255:255:255: 0\r\n",
+            true},
+        ReplyCase{"AckMacUnchanged",
+                  {0x01, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
                   "Board at MAC addr: 00:0a:1b:2d:3e:4f reconfigured\r\n"
                   "MAC is unchanged addr: 00:0a:1b:2d:3e:4f\r\n",
                   false},
-        ReplyCase{"AckMacChanged", {0x81, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
+        ReplyCase{"AckMacChanged",
+                  {0x81, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
                   "Board at MAC addr: 00:0a:1b:2d:3e:4f reconfigured\r\n"
                   "new MAC is 00:0a:1b:2d:3e:4f reconfigured\r\n"
                   "   (Board will reset with new parameters)\r\n",
                   false},
-        ReplyCase{"BadMac", {0x03, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
+        ReplyCase{"BadMac",
+                  {0x03, 0x00, 0x0a, 0x1b, 0x2d, 0x3e, 0x4f},
                   "Bad MAC addr for Board at MAC addr: 00:0a:1b:2d:3e:4f reconfigured\r\n \r\n",
                   false},
-        ReplyCase{"ShortAck", {0x01},
+        ReplyCase{"ShortAck",
+                  {0x01},
                   "Board at MAC addr: 00:00:00:00:00:00 reconfigured\r\n"
                   "MAC is unchanged addr: 00:00:00:00:00:00\r\n",
                   false},
-        ReplyCase{"TypeTwo", {0x02, 1, 2, 3}, "", false},
-        ReplyCase{"Empty", {}, "", false},
+        ReplyCase{"TypeTwo", {0x02, 1, 2, 3}, "", false}, ReplyCase{"Empty", {}, "", false},
         ReplyCase{"TooLong", std::vector<std::uint8_t>(1501, 0), "", false}),
     NameOfCase);
 
