@@ -21,27 +21,10 @@ bool IsIdentityReply(std::span<const std::uint8_t> datagram) {
   return !datagram.empty() && (datagram[0] & type_byte::kKindMask) == type_byte::kIdentify;
 }
 
-// A reply's record image built where it is returned to (no zeroed record
-// copied over): every byte is written once.
-std::array<std::uint8_t, kRecordSize> ImageOfReply(std::span<const std::uint8_t> datagram) {
-  std::array<std::uint8_t, kRecordSize> image;  // CopyPadded writes every byte
-  CopyPadded(datagram, 1, image);
-  return image;
-}
-
-DecodedDatagram DecodeIdentityReply(std::span<const std::uint8_t> datagram,
-                                    std::string_view senderAddress) {
-  DecodedDatagram decoded{DatagramKind::IdentityReply, BoardRecord{ImageOfReply(datagram)},
-                          MacAddress{}, false};
-  decoded.record.SetSenderAddress(senderAddress);
-  return decoded;
-}
-
 }  // namespace
 
 DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
                                std::string_view senderAddress) {
-  if (IsIdentityReply(datagram)) return DecodeIdentityReply(datagram, senderAddress);
   DecodedDatagram decoded;
   DecodeDatagram(datagram, senderAddress, decoded);
   return decoded;
