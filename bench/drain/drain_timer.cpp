@@ -1,0 +1,114 @@
+// Preloaded into a receiving process (LD_PRELOAD), it times every drain of
+// its socket: from the entry of the receive that first finds a datagram
+// waiting to the return of the receive that next finds none (EAGAIN). The
+// program itself is not changed, so a front end and a bare receive loop are
+// measured by the same clock in the same way.
+//
+// Each drain of at least PELINOR_DRAIN_MIN datagrams (default 2) is appended
+// as one line "drain DATAGRAMS NANOSECONDS" to the file PELINOR_DRAIN_REPORT
+// (nothing without it) when it ends, so the process may be killed afterwards.
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using RecvFrom = ssize_t (*)(int, void*, size_t, int, sockaddr*, socklen_t*);
+using RecvMsg = ssize_t (*)(int, msghdr*, int);
+using RecvMmsg = int (*)(int, mmsghdr*, unsigned, int, timespec*);
+
+long long Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// One drain per socket: a netlink socket read elsewhere in the process (say,
+// listing the interfaces) must not run into the UDP socket's.
+struct Drain {
+  bool running = false;
+  long long start = 0;
+  long long datagrams = 0;
+};
+constexpr int kSockets = 1024;
+Drain drains[kSockets];
+Drain spare;  // descriptors beyond the table share one
+
+Drain& DrainOf(int fd) {
+  return fd >= 0 && fd < kSockets ? drains[fd] : spare;
+}
+
+template <typename Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void Report(long long datagrams, long long nanoseconds) {
+  static const char* path = std::getenv("PELINOR_DRAIN_REPORT");
+  static const long long least = [] {
+    const char* text = std::getenv("PELINOR_DRAIN_MIN");
+    return text != nullptr ? std::atoll(text) : 2LL;
+  }();
+  if (path == nullptr || datagrams < least) return;
+  if (std::FILE* file = std::fopen(path, "a")) {
+    std::fprintf(file, "drain %lld %lld\n", datagrams, nanoseconds);
+    std::fclose(file);
+  }
+}
+
+// Wraps one receive call that took `taken` datagrams (negative: failed).
+template <typename Call>
+auto Timed(int fd, Call call) {
+  Drain& drain = DrainOf(fd);
+  const long long entered = drain.running ? 0 : Now();
+  const auto taken = call();
+  const int error = errno;
+  if (taken >= 0) {
+    if (!drain.running) drain = {true, entered, 0};
+    drain.datagrams += taken;
+  } else if (drain.running && (error == EAGAIN || error == EWOULDBLOCK)) {
+    Report(drain.datagrams, Now() - drain.start);
+    drain.running = false;
+  }
+  errno = error;
+  return taken;
+}
+
+}  // namespace
+
+extern "C" {
+
+ssize_t recvfrom(int fd, void* buffer, size_t length, int flags, sockaddr* from,
+                 socklen_t* fromLength) {
+  static const auto next = Next<RecvFrom>("recvfrom");
+  ssize_t result = 0;
+  Timed(fd, [&] {
+    result = next(fd, buffer, length, flags, from, fromLength);
+    return result < 0 ? -1 : 1;
+  });
+  return result;
+}
+
+ssize_t recv(int fd, void* buffer, size_t length, int flags) {
+  return recvfrom(fd, buffer, length, flags, nullptr, nullptr);
+}
+
+ssize_t recvmsg(int fd, msghdr* message, int flags) {
+  static const auto next = Next<RecvMsg>("recvmsg");
+  ssize_t result = 0;
+  Timed(fd, [&] {
+    result = next(fd, message, flags);
+    return result < 0 ? -1 : 1;
+  });
+  return result;
+}
+
+int recvmmsg(int fd, mmsghdr* messages, unsigned count, int flags, timespec* timeout) {
+  static const auto next = Next<RecvMmsg>("recvmmsg");
+  return Timed(fd, [&] { return next(fd, messages, count, flags, timeout); });
+}
+}
