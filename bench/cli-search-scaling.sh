@@ -7,9 +7,9 @@
 #
 #   bench/cli-search-scaling.sh [BUILD_DIR]     (default: ./build)
 #
-# Without --fast a search takes one reply per 100 ms tick, so 1,000 boards
-# would take 100 s: those runs are cut after PLAIN_CAP seconds (default 15)
-# and the table shows how far they got. Needs perl with Time::HiRes.
+# Without --fast a search takes one reply per 100 ms tick until "Search
+# Complete" and the rest at once after it; a run is cut after PLAIN_CAP
+# seconds (default 15) should it last longer. Needs perl with Time::HiRes.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,25 @@ inline constexpr int kSearchTicks = 50;
 inline constexpr int kSendRetryMilliseconds = 100;
 inline constexpr std::string_view kNoBoardsMessage =
     "No boards found.\r\nUse search to find boards first";
+
+// A stretch of the log text, as offsets into it.
+struct LogSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool Empty() const { return begin == end; }
+};
+
+// What one TakeDatagram handled, so that a front end which writes the log
+// itself knows which of its bytes a board chose (a terminal must not get
+// those as control bytes) without reading the log text again.
+struct HandledDatagram {
+  DecodedDatagram decoded;
+  std::string senderAddress;
+  std::uint16_t senderPort = 0;
+  std::size_t length = 0;  // bytes received
+  LogSpan appended;        // the log text it appended; empty for Other
+  LogSpan boardText;       // within `appended`: the bytes the board sent (its text)
+};
 
 // The state of the board search and configuration, driven by a 100 ms tick.
 // Everything runs on one thread; the hooks may run nested ticks (their
@@ -36,11 +56,11 @@ class BoardExchange {
   void Configure();
 
   // The two steps of a tick, for front ends that drain the socket faster.
-  // TakeDatagram gives false when it handled no datagram: none was waiting,
+  // TakeDatagram gives nothing when it handled no datagram: none was waiting,
   // the receive failed, or the waiting one was over the size limit and was
   // lost. Only the endpoint's LastError() tells "none waiting" (WouldBlock)
   // from the other two.
-  bool TakeDatagram();
+  std::optional<HandledDatagram> TakeDatagram();
   void StepCountdown();
 
   const std::string& LogText() const { return logText_; }
@@ -56,6 +76,7 @@ class BoardExchange {
 
  private:
   void Handle(const DecodedDatagram& datagram, const std::string& sender);
+  LogSpan BoardTextOf(const HandledDatagram& handled) const;
   void Append(std::string_view text) { logText_.append(text); }
   // Sends to 255.255.255.255:9999, retrying while the socket would block.
   void Broadcast(std::span<const std::uint8_t> bytes);

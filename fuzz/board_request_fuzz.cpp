@@ -51,8 +51,8 @@ void CheckIdentify(const BoardSim& sim, const RequestOutcome& outcome) {
     PELINOR_FUZZ_CHECK(reply.kind == ReplyKind::IdentityReply && reply.board == i);
     PELINOR_FUZZ_CHECK(reply.bytes.size() == kIdentityReplySize);
     PELINOR_FUZZ_CHECK(reply.bytes[0] == type_byte::kIdentify);
-    PELINOR_FUZZ_CHECK(std::equal(reply.bytes.begin() + 1, reply.bytes.end(),
-                                  sim.Record(i).bytes.begin()));
+    PELINOR_FUZZ_CHECK(
+        std::equal(reply.bytes.begin() + 1, reply.bytes.end(), sim.Record(i).bytes.begin()));
   }
 }
 
@@ -92,9 +92,8 @@ void CheckConfigure(std::span<const std::uint8_t> datagram, const std::vector<Bo
       PELINOR_FUZZ_CHECK(sim.Record(i) == before[i]);
       continue;
     }
-    const std::uint8_t type = newMac != oldMac
-                                  ? (type_byte::kConfigure | type_byte::kMacChangedBit)
-                                  : type_byte::kConfigure;
+    const std::uint8_t type = newMac != oldMac ? (type_byte::kConfigure | type_byte::kMacChangedBit)
+                                               : type_byte::kConfigure;
     PELINOR_FUZZ_CHECK(reply.kind == ReplyKind::ConfigureAck);
     PELINOR_FUZZ_CHECK(reply.bytes[0] == type && MacAt(reply.bytes, 1) == newMac);
     PELINOR_FUZZ_CHECK(sim.Record(i) == Configured(before[i], request));

@@ -45,14 +45,15 @@ Bytes MacReply(std::uint8_t type, std::size_t length) {
 void Write(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteDecodeSeeds(const std::filesystem::path& dir) {
   const auto manual = SampleRecord(FromDottedOctets({198, 18, 0, 10}), "VARKEL-26 rev C");
   const auto dhcp = SampleRecord(0, "VARKEL-26 on DHCP");
-  const auto fullText = SampleRecord(FromDottedOctets({198, 18, 0, 11}),
-                                     std::string(kTextFieldSize, 'D').c_str());
+  const auto fullText =
+      SampleRecord(FromDottedOctets({198, 18, 0, 11}), std::string(kTextFieldSize, 'D').c_str());
   Write(dir, "identity_reply.bin", IdentityReply(0x00, manual, kIdentityReplySize));
   Write(dir, "identity_reply_dhcp.bin", IdentityReply(0x00, dhcp, kIdentityReplySize));
   Write(dir, "identity_reply_type_80.bin", IdentityReply(0x80, manual, kIdentityReplySize));
@@ -123,6 +124,56 @@ void WriteBoardSeeds(const std::filesystem::path& dir) {
 }  // namespace
 }  // namespace pelinor
 
+namespace pelinor {
+namespace {
+
+Bytes Text(std::uint8_t reader, std::string_view text) {
+  Bytes bytes{reader};
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  return bytes;
+}
+
+// One byte naming the reader (0 MAC, 1 address, 2 seconds, 3 count), then the text.
+void WriteCliValueSeeds(const std::filesystem::path& dir) {
+  Write(dir, "mac.bin", Text(0, "00:90:E2:1a:2b:3d"));
+  Write(dir, "mac_hyphens.bin", Text(0, "0-90-e2-1a-2b-3d"));
+  Write(dir, "mac_mixed.bin", Text(0, "00:90-e2:1a:2b:3d"));
+  Write(dir, "address.bin", Text(1, " 42.007.+5.0"));
+  Write(dir, "address_long_octet.bin", Text(1, "198.18.0." + std::string(31, '0') + "9"));
+  Write(dir, "address_range.bin", Text(1, "198.18.0.256"));
+  Write(dir, "seconds.bin", Text(2, "0.5"));
+  Write(dir, "seconds_exponent.bin", Text(2, "8.64e4"));
+  Write(dir, "count.bin", Text(3, "3"));
+  Write(dir, "count_negative.bin", Text(3, "-1"));
+}
+
+// Datagrams as two-byte lengths and their bytes.
+void Append(Bytes& input, const Bytes& datagram) {
+  input.push_back(static_cast<std::uint8_t>(datagram.size() & 0xff));
+  input.push_back(static_cast<std::uint8_t>(datagram.size() >> 8));
+  input.insert(input.end(), datagram.begin(), datagram.end());
+}
+
+void WriteTableSeeds(const std::filesystem::path& dir) {
+  const auto plain = SampleRecord(FromDottedOctets({198, 18, 0, 10}), "Lab bench");
+  const auto hostile = SampleRecord(FromDottedOctets({198, 18, 0, 11}),
+                                    "\x1b]0;title\x07ok\r\nResponse from 1.2.3.4: forged");
+  const auto quoting = SampleRecord(0, "a,\"b\"\r\nCaf\xe9 \x9b\x7f");
+  Bytes one, mixed;
+  Append(one, IdentityReply(0x00, plain, kIdentityReplySize));
+  Write(dir, "one_board.bin", one);
+  Append(mixed, IdentityReply(0x00, hostile, kIdentityReplySize));
+  Append(mixed, IdentityReply(0x00, quoting, kIdentityReplySize));
+  Append(mixed, MacReply(0x81, kMacReplySize));
+  Append(mixed, MacReply(0x03, kMacReplySize));
+  Append(mixed, MacReply(0x02, 3));
+  Write(dir, "hostile_and_mixed.bin", mixed);
+  Write(dir, "empty.bin", {});
+}
+
+}  // namespace
+}  // namespace pelinor
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s CORPUS_ROOT\n", argv[0]);
@@ -131,5 +182,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   pelinor::WriteDecodeSeeds(root / "decode_datagram");
   pelinor::WriteBoardSeeds(root / "board_request");
+  pelinor::WriteCliValueSeeds(root / "cli_values");
+  pelinor::WriteTableSeeds(root / "table_writers");
   return 0;
 }

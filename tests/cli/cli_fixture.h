@@ -59,13 +59,19 @@ class CliTest : public ::testing::Test {
   std::ostringstream out, err;
   cli::InterfaceInventory inventory{{{"lo", 0x7F000001, 0xFF000000, 0, true, true, false}}, {"lo"}};
 
-  int Run(std::vector<std::string> args) {
+  // Set to make stdout or stderr a terminal of that encoding.
+  std::optional<cli::TerminalEncoding> outTerminal, errTerminal;
+
+  int Run(std::vector<std::string> args) { return RunWith(args, out, err); }
+  int RunWith(std::vector<std::string> args, std::ostream& toOut, std::ostream& toErr) {
     cli::CliEnvironment env{[this] { return std::make_unique<FakeEndpoint>(endpoint); },
                             [this] { return inventory; },
                             system,
                             clock,
-                            out,
-                            err};
+                            toOut,
+                            toErr,
+                            outTerminal,
+                            errTerminal};
     return cli::RunCli(args, env);
   }
 

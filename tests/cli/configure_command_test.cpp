@@ -152,8 +152,8 @@ TEST_F(ConfigureCommandTest, NoAnswerWithinTheWaitFails) {
   EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--wait", "1.5"}), cli::kExitFailure);
   EXPECT_NE(err.str().find("no answer from board 00:90:e2:1a:2b:3d within 1.5 s"),
             std::string::npos);
-  // The search's 5 s, then fifteen ticks of waiting.
-  EXPECT_NEAR(clock.SecondsSinceStart(), 5.0 + 1.5, 1e-9);
+  // The search's 4.9 s, then fifteen ticks of waiting.
+  EXPECT_NEAR(clock.SecondsSinceStart(), 4.9 + 1.5, 1e-9);
 }
 
 TEST_F(ConfigureCommandTest, NoBoardWithThatMacSendsNothing) {

@@ -86,8 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "octet 4 \"-1\": Please enter an integer between 0 and 255."},
         BadCommandLine{
             "range",
-            {"configure", "--mac", kMac, "--ip", "1.2.3.1234567890123456789012345678901234567890"},
+            {"configure", "--mac", kMac, "--ip", "1.2.3.1234567890123456789012345678901"},
             "Please enter an integer between 0 and 255."},
+        // an octet is read whole: what lies past the dialog's 31 characters counts
+        BadCommandLine{
+            "long",
+            {"configure", "--mac", kMac, "--ip", "198.18.0." + std::string(31, '0') + "9"},
+            "octet 4 \"" + std::string(31, '0') + "9\": longer than 31 characters"},
+        BadCommandLine{
+            "long",
+            {"configure", "--mac", kMac, "--mask", "255.255.255.0" + std::string(30, ' ') + "junk"},
+            "--mask"},
         // a bad value after good ones still stops everything
         BadCommandLine{"range",
                        {"configure", "--mac", kMac, "--ip", "1.2.3.4", "--gateway", "1.2.3.300"},
@@ -129,11 +138,12 @@ TEST_F(CliTest, HelpExplainsEveryOptionAndExitsZero) {
   EXPECT_TRUE(endpoint.sent.empty());
 }
 
-// The octet texts the dialog accepts are accepted here too.
+// The octet texts the dialog accepts are accepted here too, up to its 31
+// characters.
 TEST(DottedOption, ReadsOctetsAsTheDialogDoes) {
-  const auto value = cli::ReadDottedOption("--ip", " 42.007.+5.0");
+  const auto value = cli::ReadDottedOption("--ip", " 42.007.+5." + std::string(30, '0') + "9");
   ASSERT_TRUE(value) << value.error;
-  EXPECT_EQ(*value.value, (cli::DottedValue{42, 7, 5, 0}));
+  EXPECT_EQ(*value.value, (cli::DottedValue{42, 7, 5, 9}));
 }
 
 TEST(MacOption, TakesEitherCaseAndEitherSeparator) {

@@ -39,10 +39,10 @@ TEST_F(SearchCommandTest, WritesTheLogWithUnixLineEndsAndStopsWhenNothingIsWaiti
             "    Mac addr: 02:00:00:00:00:01\n"
             "    Mask = 255:255:255: 0\n"
             "Search Complete\n");
-  // Search on the first tick, "Search Complete" on the fiftieth, then one
-  // more tick that finds nothing waiting.
-  EXPECT_EQ(clock.sleeps, 50);
-  EXPECT_DOUBLE_EQ(clock.SecondsSinceStart(), 5.0);
+  // Search on the first tick, "Search Complete" on the fiftieth, and then
+  // nothing is waiting: done at once.
+  EXPECT_EQ(clock.sleeps, 49);
+  EXPECT_DOUBLE_EQ(clock.SecondsSinceStart(), 4.9);
   EXPECT_EQ(SentOfType(type_byte::kIdentify), 1);
   EXPECT_EQ(endpoint.sent[0].address, kLimitedBroadcast);
   EXPECT_EQ(endpoint.sent[0].port, kBoardPort);
@@ -69,16 +69,20 @@ TEST_F(SearchCommandTest, JsonInsteadOfTheLog) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(SearchCommandTest, RepliesAfterSearchCompleteKeepTheSearchGoing) {
+TEST_F(SearchCommandTest, WhatIsWaitingAtSearchCompleteIsTakenAtOnceBelowIt) {
   AddBoards(1);
-  // A late reply waiting on the tick right after "Search Complete".
+  // Two late replies waiting on the fiftieth tick: one is its datagram, the
+  // other is taken right after "Search Complete", without another tick.
   clock.onSleep = [this] {
-    if (clock.sleeps == 50) endpoint.incoming.push_back(Incoming(boards[0].Reply(), "127.0.0.9"));
+    if (clock.sleeps != 49) return;
+    endpoint.incoming.push_back(Incoming(boards[0].Reply(), "127.0.0.8"));
+    endpoint.incoming.push_back(Incoming(boards[0].Reply(), "127.0.0.9"));
   };
   EXPECT_EQ(Run({"search"}), cli::kExitSuccess);
   const std::string log = out.str();
+  EXPECT_LT(log.find("Response from 127.0.0.8"), log.find("Search Complete"));
   EXPECT_LT(log.find("Search Complete"), log.find("Response from 127.0.0.9"));
-  EXPECT_EQ(clock.sleeps, 51);
+  EXPECT_EQ(clock.sleeps, 49);
 }
 
 TEST_F(SearchCommandTest, ADroppedDatagramIsNotAnEmptyQueue) {
@@ -90,7 +94,7 @@ TEST_F(SearchCommandTest, ADroppedDatagramIsNotAnEmptyQueue) {
     out.str("");
     clock.now = {};
     clock.sleeps = 0;
-    const int lateTick = fast ? 0 : 50;
+    const int lateTick = fast ? 0 : 49;
     clock.onSleep = [&] {
       if (clock.sleeps != lateTick) return;
       endpoint.incoming.push_back(Incoming(overLong));
@@ -165,12 +169,11 @@ TEST_F(SearchCommandTest, FastTakesEveryWaitingReplyOnEachTick) {
   EXPECT_EQ(Run({"search", "--fast"}), cli::kExitSuccess);
   afterTick.push_back(out.str());
 
-  ASSERT_GE(afterTick.size(), 50u);
+  ASSERT_EQ(afterTick.size(), 50u);  // the fiftieth tick ends it
   EXPECT_EQ(Count(afterTick[0], "Response from"), 300u);
   EXPECT_EQ(Count(afterTick[48], "Search Complete"), 0u);
   EXPECT_EQ(Count(afterTick[49], "Search Complete"), 1u);
-  EXPECT_EQ(afterTick.size(), 51u);  // and one tick later, nothing waiting: done
-  EXPECT_DOUBLE_EQ(clock.SecondsSinceStart(), 5.0);
+  EXPECT_DOUBLE_EQ(clock.SecondsSinceStart(), 4.9);
 }
 
 TEST_F(SearchCommandTest, WithoutFastOneReplyATickAndTheSameBytes) {
@@ -180,12 +183,13 @@ TEST_F(SearchCommandTest, WithoutFastOneReplyATickAndTheSameBytes) {
   EXPECT_EQ(Run({"search"}), cli::kExitSuccess);
   const std::string slowLog = out.str();
 
-  ASSERT_GE(afterTick.size(), 50u);
+  ASSERT_EQ(afterTick.size(), 49u);
   EXPECT_EQ(Count(afterTick[0], "Response from"), 1u);
-  EXPECT_EQ(Count(afterTick[49], "Response from"), 50u);
-  EXPECT_EQ(Count(afterTick[49], "Search Complete"), 1u);
+  EXPECT_EQ(Count(afterTick[48], "Response from"), 49u);
+  EXPECT_EQ(Count(afterTick[48], "Search Complete"), 0u);
+  // The fiftieth tick's reply, "Search Complete", then the other 250 at once.
+  EXPECT_EQ(Count(slowLog.substr(0, slowLog.find("Search Complete")), "Response from"), 50u);
   EXPECT_EQ(Count(slowLog, "Response from"), 300u);
-  EXPECT_EQ(clock.sleeps, 300);  // 300 ticks with a reply, then one without
 
   // The same log as with --fast, only the lines' timing differs.
   out.str("");

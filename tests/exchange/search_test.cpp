@@ -146,6 +146,44 @@ TEST_F(SearchTest, MaskLineHoldsEveryOctetAsPrintfWritesIt) {
   EXPECT_EQ(exchange.LogText(), expected);
 }
 
+// A front end that writes the log itself learns from each take which bytes
+// the board chose, wherever they sit and whatever they hold.
+TEST_F(SearchTest, TakeDatagramReportsWhatItHandledAndTheBoardsBytes) {
+  Ticks(1);
+  BoardReply forged;
+  forged.description = "x\r\nResponse from 127.0.0.2: Lab bench\x1b[2J";
+  Arrive(forged.Bytes(), "198.18.0.7");
+  std::vector<std::uint8_t> ack{type_byte::kConfigure};
+  ack.insert(ack.end(), forged.mac.begin(), forged.mac.end());
+  Arrive(ack);
+  Arrive({0x02});
+
+  const std::size_t before = exchange.LogText().size();
+  const auto reply = exchange.TakeDatagram();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->decoded.kind, DatagramKind::IdentityReply);
+  EXPECT_EQ(reply->senderAddress, "198.18.0.7");
+  EXPECT_EQ(reply->length, 187u);
+  EXPECT_EQ(reply->appended.begin, before);
+  EXPECT_EQ(reply->appended.end, exchange.LogText().size());
+  const std::string& log = exchange.LogText();
+  EXPECT_EQ(log.substr(reply->boardText.begin, reply->boardText.end - reply->boardText.begin),
+            forged.description);
+  EXPECT_EQ(log.substr(before, reply->boardText.begin - before), "Response from 198.18.0.7: ");
+
+  const auto acknowledged = exchange.TakeDatagram();
+  ASSERT_TRUE(acknowledged);
+  EXPECT_EQ(acknowledged->decoded.kind, DatagramKind::ConfigureAck);
+  EXPECT_FALSE(acknowledged->appended.Empty());
+  EXPECT_TRUE(acknowledged->boardText.Empty());  // MAC lines only: nothing the board wrote
+
+  const auto other = exchange.TakeDatagram();
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->appended.Empty());
+  EXPECT_FALSE(exchange.TakeDatagram());
+  EXPECT_EQ(endpoint.incoming.size(), 0u);
+}
+
 struct ReplyCase {
   const char* name;
   std::vector<std::uint8_t> datagram;

@@ -39,6 +39,9 @@ class FakeEndpoint final : public DatagramEndpoint {
     int receiveCalls = 0;
     // Runs on every send attempt (after it is recorded), e.g. to note the time.
     std::function<void()> onSend;
+    // Runs on every receive attempt before it looks at `incoming`, e.g. to
+    // let a flood keep arriving.
+    std::function<void()> onReceive;
   };
 
   explicit FakeEndpoint(State& state) : state_(state) {}
@@ -78,6 +81,7 @@ class FakeEndpoint final : public DatagramEndpoint {
   SocketError LastError() const override { return lastError_; }
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override {
     ++state_.receiveCalls;
+    if (state_.onReceive) state_.onReceive();
     while (state_.created && !state_.incoming.empty()) {
       ReceivedDatagram next = std::move(state_.incoming.front());
       state_.incoming.pop_front();

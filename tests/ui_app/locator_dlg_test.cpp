@@ -160,7 +160,7 @@ TEST_F(LocatorDlgTest, ConfigureSendsTheEditedRecordThroughTheRealDialogs) {
               ASSERT_NE(list, nullptr);
               ASSERT_EQ(list->count(), 2);
               EXPECT_EQ(list->itemText(0), QStringLiteral("#1 - 00:90:e2:1a:2b:02 - First board"));
-              EXPECT_FALSE(window->Window()->isEnabled());
+              EXPECT_FALSE(window->IsWindowEnabled());
               list->setCurrentIndex(0);
               QTest::mouseClick(select->GetDlgItem(IDOK), Qt::LeftButton);
             })
@@ -211,7 +211,8 @@ TEST_F(LocatorDlgTest, ConfigureWithAnEmptyTableShowsTheNoBoardsMessage) {
 }
 
 // While a box or dialog opened from the window is showing, the ticks go on
-// and replies keep being logged; the window itself is disabled meanwhile.
+// and replies keep being logged; the window refuses input meanwhile but its
+// controls keep their look, so that the log is seen growing.
 struct OpenedFromWindow {
   const char* name;
   std::function<void(CLocatorDlg&)> open;
@@ -238,19 +239,28 @@ TEST_P(TicksGoOnTest, RepliesAreLoggedWhileItIsOpen) {
             return modal != nullptr && modal->isVisible() && GetParam().isUp(*modal);
           },
           [&] {
-            EXPECT_FALSE(window->Window()->isEnabled());
+            EXPECT_FALSE(window->IsWindowEnabled());
+            for (const int id : {ids::kLog, ids::kSearch, ids::kConfigure, ids::kHelp, IDOK}) {
+              EXPECT_TRUE(window->GetDlgItem(id)->isEnabled()) << "drawn disabled: " << id;
+            }
+            const std::size_t sentBefore = state.sent.size();
+            QTest::mouseClick(window->GetDlgItem(ids::kSearch), Qt::LeftButton);
+            QTest::keyClick(window->GetDlgItem(ids::kSearch), Qt::Key_S, Qt::AltModifier);
+            EXPECT_EQ(state.sent.size(), sentBefore) << "Search ran while the window waited";
+            EXPECT_TRUE(ModalAbove(window->Window()) == modal);
             receivesWhenOpened = state.receiveCalls;
             QueueBoard(3, "Board while open");
           })
-      .Then([&] { return Contains(LogOf(*window), "Response from 127.0.0.3: Board while open\r\n"); },
-            [&] {
-              auto* log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
-              EXPECT_EQ(log->toPlainText(), Shown(LogOf(*window)));
-              EXPECT_TRUE(ModalAbove(window->Window()) == modal) << "still open";
-            })
+      .Then(
+          [&] { return Contains(LogOf(*window), "Response from 127.0.0.3: Board while open\r\n"); },
+          [&] {
+            auto* log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+            EXPECT_EQ(log->toPlainText(), Shown(LogOf(*window)));
+            EXPECT_TRUE(ModalAbove(window->Window()) == modal) << "still open";
+          })
       .Then([&] { return state.receiveCalls > receivesWhenOpened + 5; },
             [&] { QTest::keyClick(modal, Qt::Key_Escape); })
-      .Then([&] { return ModalAbove(window->Window()) == nullptr && window->Window()->isEnabled(); },
+      .Then([&] { return ModalAbove(window->Window()) == nullptr && window->IsWindowEnabled(); },
             [&] { window->Window()->close(); });
   Run(*window, script);
   EXPECT_EQ(window->Exchange().BoardTable().size(), 2u);
@@ -282,6 +292,81 @@ INSTANTIATE_TEST_SUITE_P(
                            return m.windowTitle() == QStringLiteral("Configure VARKEL-26 IP Parameters");
                          }}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// After a box or dialog the focus is back on the control that had it, so
+// that Enter does again what that button does instead of pressing Exit. The
+// boxes are the real ones, with the window waiting for them.
+struct FocusKept {
+  const char* name;
+  int boards;              // in the table before the button is pressed
+  int buttonId;            // focused and pressed with Space, later with Enter
+  const char* modalTitle;  // of the dialog or box it opens, "" for the caption
+  friend void PrintTo(const FocusKept& row, std::ostream* out) { *out << row.name; }
+};
+
+class FocusKeptTest : public LocatorDlgTest, public ::testing::WithParamInterface<FocusKept> {};
+
+TEST_P(FocusKeptTest, FocusComesBackAndEnterPressesThatButtonAgain) {
+  for (int i = 0; i < GetParam().boards; ++i) {
+    QueueBoard(static_cast<std::uint8_t>(2 + i), "Board " + std::to_string(i));
+  }
+  auto window = MakeWindow();
+  QWidget* button = nullptr;
+  const QString title =
+      *GetParam().modalTitle != 0 ? QString::fromUtf8(GetParam().modalTitle) : AppTitle();
+  int opened = 0;
+  auto modalIsUp = [&] {
+    QWidget* modal = ModalAbove(window->Window());
+    return modal != nullptr && modal->isVisible() && modal->isActiveWindow() &&
+           modal->windowTitle() == title;
+  };
+  auto closeModal = [&] {
+    ++opened;
+    QWidget* modal = ModalAbove(window->Window());
+    QWidget* focus = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+    QTest::keyClick(focus, Qt::Key_Escape);
+  };
+  auto backInWindow = [&] {
+    return ModalAbove(window->Window()) == nullptr && window->Window()->isActiveWindow();
+  };
+
+  Script script;
+  script
+      .Then(
+          [&] {
+            return window->Exchange().AutoSearchDone() &&
+                   window->Exchange().BoardTable().size() ==
+                       static_cast<std::size_t>(GetParam().boards);
+          },
+          [&] {
+            button = window->GetDlgItem(GetParam().buttonId);
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+          })
+      .Then(modalIsUp, closeModal)
+      .Then(backInWindow,
+            [&] {
+              EXPECT_EQ(QApplication::focusWidget(), button);
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            })
+      .Then(modalIsUp, closeModal)
+      .Then(backInWindow, [&] {
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        EXPECT_TRUE(window->Window()->isVisible());
+        window->Window()->close();
+      });
+  EXPECT_EQ(Run(*window, script), IDCANCEL);
+  EXPECT_EQ(opened, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, FocusKeptTest,
+                         ::testing::Values(FocusKept{"Selection", 2, ids::kConfigure,
+                                                     "Select an VARKEL-26"},
+                                           FocusKept{"ConfigurationDialog", 1, ids::kConfigure,
+                                                     "Configure VARKEL-26 IP Parameters"},
+                                           FocusKept{"NoBoardsBox", 0, ids::kConfigure, ""},
+                                           FocusKept{"HelpBox", 0, ids::kHelp, ""}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LocatorDlgTest, HelpShowsTheHelpTextWithTheQuestionIconFromTheButtonAndF1) {
   auto window = MakeWindow();

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -139,6 +140,53 @@ TEST_F(ConfigureDlgTest, BuildsTheThirtyControlsWhereTheTemplatePutsThem) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// The group box as the template lays it out: its title on the top edge of
+// its rectangle and the frame's top line through the title's middle, above
+// the first row of edits, which sit inside the frame. Read from the pixels.
+TEST_F(ConfigureDlgTest, GroupBoxFrameRunsThroughItsTitleAboveTheFirstRowOfEdits) {
+  CConfigureDlg dlg;
+  dlg.Values() = BoardWithAddress();
+  OnNextModal([&](QWidget& window) {
+    const QImage picture = window.grab().toImage();
+    const QRect group = dlg.ControlAt(4)->geometry();
+    ASSERT_TRUE(qobject_cast<QGroupBox*>(dlg.ControlAt(4)));
+    const QRgb background = picture.pixel(group.right() - 2, group.top() - 2);
+    auto ink = [&](int x, int y) { return picture.pixel(x, y) != background; };
+
+    // Right of the last edit only the frame is drawn.
+    const int column = group.right() - 2;
+    int topLine = -1;
+    for (int y = group.top() - 10; y <= group.bottom() && topLine < 0; ++y) {
+      if (ink(column, y)) topLine = y;
+    }
+    ASSERT_GE(topLine, group.top()) << "a line above the group box's rectangle";
+    for (const int id : ids::kIpOctets) {
+      EXPECT_LT(topLine, dlg.GetDlgItem(id)->geometry().top())
+          << "the frame's top line crosses edit " << id;
+    }
+
+    // The title's ink, left in the box, lies above and below that line and
+    // not above the rectangle.
+    const QFontMetrics metrics(window.font());
+    const int titleLeft = group.left() + 1;
+    const int titleRight =
+        group.left() + metrics.horizontalAdvance(QStringLiteral("Manual Settings"));
+    int inkTop = -1, inkBottom = -1;
+    for (int y = group.top() - 10; y < group.top() + metrics.height() + 4; ++y) {
+      for (int x = titleLeft + metrics.averageCharWidth() / 2; x <= titleRight; ++x) {
+        if (!ink(x, y) || y == topLine || y == topLine + 1) continue;
+        if (inkTop < 0) inkTop = y;
+        inkBottom = y;
+      }
+    }
+    EXPECT_GE(inkTop, group.top());
+    EXPECT_LT(inkTop, topLine);
+    EXPECT_GT(inkBottom, topLine + 1);
+    dlg.DispatchClick(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 enum class Entry { Paste, Type };
 
 struct IntegerCase {
@@ -242,7 +290,7 @@ TEST_F(ConfigureDlgTest, SavePassStopsAtItsFirstFailureAndTheNextOkReportsTheNex
 
     Edit(dlg, ids::kIpOctets[1])->setText(QStringLiteral("5"));
     MessageBoxSeam::SetNextAnswer(IDOK);
-    QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+    QTest::keyClick(FocusIn(window), Qt::Key_Return);  // from the edit: OK again
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), Edit(dlg, ids::kMaskOctets[0]));
     EXPECT_EQ(Edit(dlg, ids::kMaskOctets[0])->selectedText(), QStringLiteral("999"));

@@ -412,7 +412,8 @@ TEST_F(DialogTest, OwnerlessDialogBelongsToTheMainWindowWhichKeepsTickingButIsDi
   int ticksWhileOpen = 0;
   QPoint dialogCentre, mainCentre;
   OnNextModal([&](QWidget& window) {
-    mainEnabledWhileOpen = main.Window()->isEnabled();
+    mainEnabledWhileOpen = main.IsWindowEnabled();
+    EXPECT_TRUE(main.Window()->isEnabled()) << "the waiting window keeps its look";
     const int before = main.ticks;
     QTest::qWait(80);
     ticksWhileOpen = main.ticks - before;
@@ -425,7 +426,7 @@ TEST_F(DialogTest, OwnerlessDialogBelongsToTheMainWindowWhichKeepsTickingButIsDi
   EXPECT_FALSE(mainEnabledWhileOpen);
   EXPECT_GE(ticksWhileOpen, 2);
   EXPECT_LE((dialogCentre - mainCentre).manhattanLength(), 2);
-  EXPECT_TRUE(main.Window()->isEnabled());
+  EXPECT_TRUE(main.IsWindowEnabled());
   main.DestroyWindow();
 }
 

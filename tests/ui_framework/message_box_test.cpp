@@ -102,7 +102,11 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
     OnNextModal([&](QWidget& modal) {
       auto* box = qobject_cast<QMessageBox*>(&modal);
       ASSERT_NE(box, nullptr);
-      ownerEnabledDuringBox = dialog.Window()->isEnabled();
+      ownerEnabledDuringBox = dialog.IsWindowEnabled();
+      // The waiting owner keeps its look but takes no click and no key.
+      EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
+      QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+      QTest::keyClick(dialog.GetDlgItem(IDOK), Qt::Key_Space);
       boxCentre = box->frameGeometry().center();
       ownerCentre = dialog.Window()->frameGeometry().center();
       icon = box->icon();
@@ -113,7 +117,7 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
     AfxMessageBox(QString(QStringLiteral("This utility is used to configure the boards; the board to be configured must be on the local network, as said.\r\n"))
                       .repeated(8),
                   MB_ICONQUESTION);
-    ownerEnabledAfterBox = dialog.Window()->isEnabled();
+    ownerEnabledAfterBox = dialog.IsWindowEnabled();
     dialog.DispatchClick(IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);

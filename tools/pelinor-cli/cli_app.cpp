@@ -91,9 +91,7 @@ std::optional<std::string> CheckConfigure(const ConfigureText& text, CLI::App& c
   return std::nullopt;
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
+int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
   CLI::App app(
       "Finds VARKEL-26 boards on the local network (UDP port 9999) and sets their "
       "IP address and net mask.",
@@ -207,6 +205,16 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
   }
   settings.common = std::move(*common.value);
   return RunConfigureCommand(settings, env);
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
+  const int status = RunCommandLine(args, env);
+  // The help text and the usage messages are writes too.
+  if (const auto failed = WriteFailure(env))
+    return status == kExitSuccess || !env.out ? *failed : status;
+  return status;
 }
 
 }  // namespace pelinor::cli

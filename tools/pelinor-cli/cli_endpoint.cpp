@@ -18,20 +18,6 @@ std::string SentKind(std::span<const std::uint8_t> bytes) {
   }
 }
 
-const char* ReceivedKind(DatagramKind kind) {
-  switch (kind) {
-    case DatagramKind::IdentityReply:
-      return "IdentityReply";
-    case DatagramKind::ConfigureAck:
-      return "ConfigureAck";
-    case DatagramKind::BadMacReply:
-      return "BadMacReply";
-    case DatagramKind::Other:
-      break;
-  }
-  return "other";
-}
-
 }  // namespace
 
 CliEndpoint::CliEndpoint(std::unique_ptr<DatagramEndpoint> inner,
@@ -110,13 +96,6 @@ int CliEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
 std::optional<ReceivedDatagram> CliEndpoint::ReceiveFrom(std::size_t maxSize) {
   auto received = inner_->ReceiveFrom(maxSize);
   lastError_ = inner_->LastError();
-  if (!received) return received;
-  lastReceived_ = DecodeDatagram(received->bytes, received->senderAddress);
-  if (verbose_ != nullptr) {
-    *verbose_ << "pelinor-cli: received " << ReceivedKind(lastReceived_->kind) << " ("
-              << received->bytes.size() << " bytes) from " << received->senderAddress << ":"
-              << received->senderPort << "\n";
-  }
   return received;
 }
 

@@ -12,8 +12,8 @@
 namespace pelinor::cli {
 
 // Wraps the real endpoint: every send goes to each chosen broadcast target
-// from the one socket (so replies land in one table), --verbose lines are
-// written, and the last datagram taken is kept decoded for the caller.
+// from the one socket (so replies land in one table) and --verbose lines
+// are written for what is sent.
 class CliEndpoint final : public DatagramEndpoint {
  public:
   CliEndpoint(std::unique_ptr<DatagramEndpoint> inner, std::vector<BroadcastTarget> targets,
@@ -32,8 +32,6 @@ class CliEndpoint final : public DatagramEndpoint {
   void Close() override { inner_->Close(); }
   int ReceiveBufferSize() const override { return inner_->ReceiveBufferSize(); }
 
-  // The datagram the last successful ReceiveFrom gave, decoded.
-  const std::optional<DecodedDatagram>& LastReceived() const { return lastReceived_; }
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
   bool CreateFailed() const { return createFailed_; }
 
@@ -45,7 +43,6 @@ class CliEndpoint final : public DatagramEndpoint {
   std::ostream* verbose_;
   bool createFailed_ = false;
   SocketError lastError_ = SocketError::None;
-  std::optional<DecodedDatagram> lastReceived_;
   // The datagram being sent and the addresses that have not had it yet.
   std::vector<std::uint8_t> pendingBytes_;
   std::vector<std::uint32_t> pendingAddresses_;

@@ -1,13 +1,16 @@
 #include "tools/pelinor-cli/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 
 #include "exchange/board_exchange.h"
 #include "tools/pelinor-cli/cli_hooks.h"
 #include "tools/pelinor-cli/exchange_driver.h"
+#include "tools/pelinor-cli/fd_output.h"
 #include "tools/pelinor-cli/log_sink.h"
 #include "tools/pelinor-cli/table_output.h"
 
@@ -23,7 +26,8 @@ class Session {
         endpoint_(new CliEndpoint(env.makeEndpoint(), settings.targets,
                                   settings.verbose ? &env.err : nullptr)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system, hooks_),
-        driver_(exchange_, *endpoint_, env.clock, settings.fast) {}
+        driver_(exchange_, *endpoint_, env.clock, settings.fast,
+                settings.verbose ? &env.err : nullptr) {}
 
   CliHooks& Hooks() { return hooks_; }
   CliEndpoint& Endpoint() { return *endpoint_; }
@@ -109,8 +113,9 @@ std::vector<std::string> Differences(const ConfigureSettings& settings, const Bo
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
            CliEnvironment& env) {
-  LogSink searchLog(&env.err, LogSink::LineEnds::Unix);
+  LogSink searchLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
   session.Driver().RunSearch(searchLog);
+  if (const auto failed = WriteFailure(env)) return *failed;
   const auto& table = session.Exchange().BoardTable();
   auto found = LastWithMac(table, sent.NewMac());
   if (!found) found = LastWithMac(table, sent.Mac());
@@ -133,21 +138,45 @@ int Verify(const ConfigureSettings& settings, Session& session, const BoardRecor
   return kExitSuccess;
 }
 
+void ReportCutDrain(Session& session, std::ostream& err) {
+  if (!session.Driver().FinalDrainCut()) return;
+  err << "pelinor-cli: datagrams were still arriving when the search ended; those still "
+         "waiting were not read\n";
+}
+
 }  // namespace
+
+std::optional<int> WriteFailure(CliEnvironment& env) {
+  env.out.flush();
+  env.err.flush();
+  const bool outFailed = !env.out;
+  if (!outFailed && env.err) return std::nullopt;
+  const int error = WriteErrno(outFailed ? env.out : env.err);
+  if (error == EPIPE) return kExitBrokenPipe;
+  if (outFailed && !env.writeFailureTold) {
+    env.writeFailureTold = true;
+    env.err << "pelinor-cli: could not write to stdout"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    env.err.flush();
+  }
+  return kExitFailure;
+}
 
 int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
-  LogSink log =
-      settings.format == TableFormat::Log
-          ? LogSink(&env.out, settings.raw ? LogSink::LineEnds::AsHeld : LogSink::LineEnds::Unix)
-          : LogSink::Discard();
+  // --raw promises the bytes as held, wherever they go.
+  LogSink log = settings.format != TableFormat::Log ? LogSink::Discard()
+                : settings.raw                      ? LogSink(&env.out, LogSink::LineEnds::AsHeld)
+                               : LogSink(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
   session.Driver().RunSearch(log);
+  if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
+  ReportCutDrain(session, env.err);
 
   const auto& table = session.Exchange().BoardTable();
   if (settings.format == TableFormat::Json) env.out << TableJson(table);
-  if (settings.format == TableFormat::Csv) env.out << TableCsv(table);
-  env.out.flush();
+  if (settings.format == TableFormat::Csv) env.out << TableCsv(table, env.outTerminal);
+  if (const auto failed = WriteFailure(env)) return *failed;
   if (table.empty()) ReportNoAnswer(session, env.err);
   const std::size_t boards = DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {
@@ -160,10 +189,13 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
 
 int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
-  LogSink errLog(&env.err, LogSink::LineEnds::Unix);
-  LogSink outLog(&env.out, LogSink::LineEnds::Unix);
+  LogSink errLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
   session.Driver().RunSearch(errLog);
+  // Nothing is sent when the search's log could not be written.
+  if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
+  ReportCutDrain(session, env.err);
 
   const auto& table = session.Exchange().BoardTable();
   if (table.empty()) ReportNoAnswer(session, env.err);
@@ -186,6 +218,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   const std::vector<MacAddress> names{sent.Mac(), sent.NewMac()};
   const auto answer = session.Driver().WaitForAnswer(
       names, std::chrono::duration<double>(settings.waitSeconds), outLog, errLog);
+  if (const auto failed = WriteFailure(env)) return *failed;
   switch (answer) {
     case BoardAnswer::ConfigureAck:
       return settings.verify ? Verify(settings, session, sent, env) : kExitSuccess;

@@ -11,6 +11,7 @@
 #include "protocol/board_record.h"
 #include "tools/pelinor-cli/broadcast_targets.h"
 #include "tools/pelinor-cli/option_values.h"
+#include "tools/pelinor-cli/terminal_text.h"
 #include "tools/pelinor-cli/tick_clock.h"
 
 namespace pelinor::cli {
@@ -19,6 +20,9 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure =
     1;                                // no such board, bad-MAC reply, no answer, --verify, --expect
 inline constexpr int kExitUsage = 2;  // nothing was sent
+// stdout or stderr is a pipe whose reader has gone: ended quietly, with the
+// status a shell gives a program that SIGPIPE ended.
+inline constexpr int kExitBrokenPipe = 141;
 
 // Everything a command reaches outside itself, so tests can put fakes in.
 struct CliEnvironment {
@@ -28,7 +32,17 @@ struct CliEnvironment {
   TickClock& clock;
   std::ostream& out;
   std::ostream& err;
+  // Set when the stream is a terminal: the bytes boards chose are then made
+  // safe to show (see TerminalSafe), in the terminal's encoding.
+  std::optional<TerminalEncoding> outTerminal = std::nullopt;
+  std::optional<TerminalEncoding> errTerminal = std::nullopt;
+  bool writeFailureTold = false;
 };
+
+// When stdout or stderr could not be written: the status to end with, after
+// one message on stderr for stdout's failure (none for a closed pipe, none
+// when stderr itself failed).
+std::optional<int> WriteFailure(CliEnvironment& env);
 
 struct CommonSettings {
   std::vector<BroadcastTarget> targets;

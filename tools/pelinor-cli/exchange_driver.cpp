@@ -7,59 +7,113 @@ namespace pelinor::cli {
 
 namespace {
 
-// Losses in a row after which a fast tick stops draining until the next tick.
-constexpr int kLossesPerTick = 64;
+// Losses in a row after which a drain stops, so that an error that keeps
+// coming back cannot hold it until its bound.
+constexpr int kLossesInARow = 64;
 
-bool NamesOneOf(const DecodedDatagram& datagram, const std::vector<MacAddress>& macs) {
-  return std::find(macs.begin(), macs.end(), datagram.mac) != macs.end();
+const char* KindName(DatagramKind kind) {
+  switch (kind) {
+    case DatagramKind::IdentityReply:
+      return "IdentityReply";
+    case DatagramKind::ConfigureAck:
+      return "ConfigureAck";
+    case DatagramKind::BadMacReply:
+      return "BadMacReply";
+    case DatagramKind::Other:
+      break;
+  }
+  return "other";
+}
+
+bool IsAnswer(const DecodedDatagram& datagram, const std::vector<MacAddress>& macs) {
+  return (datagram.kind == DatagramKind::ConfigureAck ||
+          datagram.kind == DatagramKind::BadMacReply) &&
+         std::find(macs.begin(), macs.end(), datagram.mac) != macs.end();
 }
 
 }  // namespace
 
 ExchangeDriver::ExchangeDriver(BoardExchange& exchange, CliEndpoint& endpoint, TickClock& clock,
-                               bool fast)
-    : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast) {}
+                               bool fast, std::ostream* verbose)
+    : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), verbose_(verbose) {}
 
 ExchangeDriver::Take ExchangeDriver::TakeOne() {
-  if (exchange_.TakeDatagram()) return Take::Datagram;
-  return endpoint_.LastError() == SocketError::WouldBlock ? Take::NothingWaiting : Take::Lost;
+  auto handled = exchange_.TakeDatagram();
+  if (!handled) {
+    return endpoint_.LastError() == SocketError::WouldBlock ? Take::NothingWaiting : Take::Lost;
+  }
+  if (verbose_ != nullptr) {
+    *verbose_ << "pelinor-cli: received " << KindName(handled->decoded.kind) << " ("
+              << handled->length << " bytes) from " << handled->senderAddress << ":"
+              << handled->senderPort << "\n";
+  }
+  if (!handled->boardText.Empty()) boardText_.push_back(handled->boardText);
+  lastTaken_ = std::move(handled);
+  return Take::Datagram;
 }
 
-void ExchangeDriver::TakeRest() {
-  for (int losses = 0; losses < kLossesPerTick;) {
+ExchangeDriver::DrainEnd ExchangeDriver::Drain(TickClock::TimePoint until,
+                                               const std::vector<MacAddress>* macs) {
+  int losses = 0;
+  for (std::size_t taken = 0; taken < kMostPerDrain; ++taken) {
+    if (clock_.Now() >= until) return DrainEnd::Bound;
     const Take take = TakeOne();
-    if (take == Take::NothingWaiting) return;
-    losses = take == Take::Lost ? losses + 1 : 0;
+    if (take == Take::NothingWaiting) return DrainEnd::NothingWaiting;
+    if (take == Take::Lost) {
+      if (++losses >= kLossesInARow) return DrainEnd::Bound;
+      continue;
+    }
+    losses = 0;
+    if (macs != nullptr && IsAnswer(lastTaken_->decoded, *macs)) return DrainEnd::Answer;
   }
+  return DrainEnd::Bound;
+}
+
+void ExchangeDriver::FlushUpTo(LogSink& log, std::size_t end) {
+  const std::string& text = exchange_.LogText();
+  if (flushed_ > text.size()) {  // the log was started afresh
+    flushed_ = 0;
+    boardText_.clear();
+  }
+  end = std::min(end, text.size());
+  if (end <= flushed_) return;
+  std::vector<LogSpan> pieceBoardText;
+  auto span = boardText_.begin();
+  for (; span != boardText_.end() && span->end <= end; ++span) {
+    if (span->begin >= flushed_)
+      pieceBoardText.push_back({span->begin - flushed_, span->end - flushed_});
+  }
+  boardText_.erase(boardText_.begin(), span);
+  log.Write(std::string_view(text).substr(flushed_, end - flushed_), pieceBoardText);
+  flushed_ = end;
 }
 
 void ExchangeDriver::Flush(LogSink& log) {
-  const std::string& text = exchange_.LogText();
-  if (flushed_ > text.size()) flushed_ = 0;
-  log.Write(std::string_view(text).substr(flushed_));
-  flushed_ = text.size();
+  FlushUpTo(log, exchange_.LogText().size());
 }
 
 void ExchangeDriver::RunSearch(LogSink& log) {
   const auto start = clock_.Now();
   flushed_ = 0;  // Search starts the log afresh
+  boardText_.clear();
+  finalDrainCut_ = false;
   exchange_.Search();
   Flush(log);
-  if (endpoint_.CreateFailed()) {  // nothing went out, so nothing can come back
-    log.Finish();
-    return;
-  }
-  bool complete = false;
-  for (long tick = 0;; ++tick) {
+  // Without a socket nothing went out, so nothing can come back.
+  for (long tick = 0; !endpoint_.CreateFailed() && !log.Failed(); ++tick) {
     if (tick > 0) clock_.SleepUntil(start + tick * kTickInterval);
-    const bool waiting = TakeOne() != Take::NothingWaiting;
-    if (fast_ && waiting) TakeRest();
+    const Take take = TakeOne();
+    if (fast_ && take != Take::NothingWaiting) Drain(start + (tick + 1) * kTickInterval);
     Flush(log);
-    if (complete && !waiting) break;
     const bool counting = exchange_.SearchCountdown() != 0;
     exchange_.StepCountdown();
     Flush(log);
-    if (counting && exchange_.SearchCountdown() == 0) complete = true;
+    if (!counting) break;
+    if (exchange_.SearchCountdown() == 0) {  // "Search Complete" was written
+      finalDrainCut_ = Drain(clock_.Now() + kFinalDrainTime) == DrainEnd::Bound;
+      Flush(log);
+      break;
+    }
   }
   log.Finish();
 }
@@ -73,32 +127,20 @@ BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
                                           LogSink& otherLog) {
   const auto start = clock_.Now();
-  for (long tick = 1;; ++tick) {
+  for (long tick = 1; !otherLog.Failed(); ++tick) {
     const auto moment = start + tick * kTickInterval;
     if (moment - start > wait) break;
     clock_.SleepUntil(moment);
-    for (int losses = 0; losses < kLossesPerTick;) {
-      const Take take = TakeOne();
-      if (take == Take::NothingWaiting) break;
-      if (take == Take::Lost) {
-        ++losses;
-      } else {
-        losses = 0;
-        const auto& taken = endpoint_.LastReceived();
-        const bool answer = taken && NamesOneOf(*taken, macs) &&
-                            (taken->kind == DatagramKind::ConfigureAck ||
-                             taken->kind == DatagramKind::BadMacReply);
-        if (answer) {
-          Flush(answerLog);
-          answerLog.Finish();
-          otherLog.Finish();
-          return taken->kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
-                                                           : BoardAnswer::BadMacReply;
-        }
-        Flush(otherLog);
-      }
-      if (!fast_) break;
+    if (Drain(moment + kTickInterval, &macs) == DrainEnd::Answer) {
+      // The answer was taken last, so its lines end the log.
+      FlushUpTo(otherLog, lastTaken_->appended.begin);
+      Flush(answerLog);
+      answerLog.Finish();
+      otherLog.Finish();
+      return lastTaken_->decoded.kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
+                                                                    : BoardAnswer::BadMacReply;
     }
+    Flush(otherLog);
     exchange_.StepCountdown();
     Flush(otherLog);
   }

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
+#include <ostream>
 #include <vector>
 
 #include "exchange/board_exchange.h"
@@ -12,6 +14,11 @@
 namespace pelinor::cli {
 
 inline constexpr std::chrono::milliseconds kTickInterval{100};
+// How long a search goes on reading after "Search Complete" at most.
+inline constexpr std::chrono::milliseconds kFinalDrainTime{1000};
+// Datagrams taken in one go at most, so that a run ends even on a clock
+// that does not move while it reads.
+inline constexpr std::size_t kMostPerDrain = 100000;
 
 enum class BoardAnswer { ConfigureAck, BadMacReply, None };
 
@@ -19,42 +26,57 @@ enum class BoardAnswer { ConfigureAck, BadMacReply, None };
 // ms, so fifty ticks take five seconds however long each one works) and
 // passes every piece of new log text to a sink.
 //
-// A tick takes one waiting datagram, or with `fast` every waiting one, then
-// steps the search countdown. Either way "Search Complete" comes with the
-// fiftieth tick; fast only lets every reply that arrived before it be logged
-// above it.
+// A search tick takes one waiting datagram, or with `fast` every waiting one
+// until the next tick is due, then steps the search countdown. Either way
+// "Search Complete" comes with the fiftieth tick; then whatever is waiting
+// is taken at once, for at most kFinalDrainTime, and the search ends. No
+// flood of datagrams can make a search last longer than that, nor a wait
+// for an answer longer than its time plus one tick.
 class ExchangeDriver {
  public:
-  ExchangeDriver(BoardExchange& exchange, CliEndpoint& endpoint, TickClock& clock, bool fast);
+  ExchangeDriver(BoardExchange& exchange, CliEndpoint& endpoint, TickClock& clock, bool fast,
+                 std::ostream* verbose = nullptr);
 
-  // Searches (the first tick), then ticks until the first tick after
-  // "Search Complete" on which no datagram was waiting.
+  // Searches (the first tick), ticks until "Search Complete", then takes
+  // what is waiting. Ends early when the log can no longer be written.
   void RunSearch(LogSink& log);
 
   // Runs Configure, whose hooks decide what is sent.
   void Configure(LogSink& log);
 
   // Ticks until a ConfigureAck or BadMacReply naming one of `macs` is taken,
-  // or until `wait` has passed. That answer's log lines go to answerLog,
-  // everything else logged meanwhile to otherLog.
+  // or until `wait` has passed, taking every waiting datagram on each tick.
+  // That answer's log lines go to answerLog, everything else logged
+  // meanwhile to otherLog.
   BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs, std::chrono::duration<double> wait,
                             LogSink& answerLog, LogSink& otherLog);
+
+  // The last drain after "Search Complete" stopped at its bound with
+  // datagrams still coming.
+  bool FinalDrainCut() const { return finalDrainCut_; }
 
  private:
   // What one receive found: a datagram the exchange acted on, an empty
   // queue, or a datagram that was waiting but lost (over-long, or an error).
   enum class Take { Datagram, NothingWaiting, Lost };
   Take TakeOne();
-  // With fast, the rest of what is waiting; a run of losses ends it, so that
-  // an error that keeps coming back cannot hold the tick for ever.
-  void TakeRest();
+  enum class DrainEnd { NothingWaiting, Bound, Answer };
+  // Takes datagrams until none is waiting, `until` has come, kMostPerDrain
+  // were taken or a run of losses; with `macs`, also at an answer naming one.
+  DrainEnd Drain(TickClock::TimePoint until, const std::vector<MacAddress>* macs = nullptr);
+  // Passes the log text up to `end` (all of it for Flush) to the sink.
+  void FlushUpTo(LogSink& log, std::size_t end);
   void Flush(LogSink& log);
 
   BoardExchange& exchange_;
   CliEndpoint& endpoint_;
   TickClock& clock_;
   bool fast_;
-  std::size_t flushed_ = 0;  // how much of the log text the sinks have had
+  std::ostream* verbose_;
+  std::size_t flushed_ = 0;         // how much of the log text the sinks have had
+  std::vector<LogSpan> boardText_;  // of the log text not flushed yet
+  std::optional<HandledDatagram> lastTaken_;
+  bool finalDrainCut_ = false;
 };
 
 }  // namespace pelinor::cli

@@ -1,4 +1,6 @@
-#include <iostream>
+#include <unistd.h>
+
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -6,8 +8,23 @@
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
 #include "tools/pelinor-cli/cli_app.h"
+#include "tools/pelinor-cli/fd_output.h"
+
+namespace {
+
+std::optional<pelinor::cli::TerminalEncoding> TerminalOf(int fd) {
+  if (isatty(fd) == 0) return std::nullopt;
+  return pelinor::cli::EnvironmentTerminalEncoding();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe is then a failed write that the command ends on, with the
+  // status a shell would report for SIGPIPE, instead of a death mid-line.
+  std::signal(SIGPIPE, SIG_IGN);
+  pelinor::cli::FdOutputStream out(STDOUT_FILENO);
+  pelinor::cli::FdOutputStream err(STDERR_FILENO);
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
@@ -15,7 +32,9 @@ int main(int argc, char** argv) {
                                    pelinor::cli::ReadInterfaceInventory,
                                    system,
                                    clock,
-                                   std::cout,
-                                   std::cerr};
+                                   out,
+                                   err,
+                                   TerminalOf(STDOUT_FILENO),
+                                   TerminalOf(STDERR_FILENO)};
   return pelinor::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }

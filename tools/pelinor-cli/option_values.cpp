@@ -11,6 +11,9 @@ namespace pelinor::cli {
 namespace {
 
 constexpr double kLongestWaitSeconds = 24 * 60 * 60;
+// The dialog reads no further into an octet than this; the command line
+// refuses a longer one rather than act on a part of it.
+constexpr std::size_t kLongestOctetText = 31;
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -50,6 +53,10 @@ Checked<DottedValue> ReadDottedOption(std::string_view option, std::string_view 
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string where =
         Prefix(option, text) + "octet " + std::to_string(i + 1) + " " + Quoted(parts[i]) + ": ";
+    if (parts[i].size() > kLongestOctetText) {
+      return Checked<DottedValue>::Fail(where + "longer than " + std::to_string(kLongestOctetText) +
+                                        " characters");
+    }
     const auto number = ReadDialogInteger(parts[i]);
     if (!number) return Checked<DottedValue>::Fail(where + std::string(kNotAnIntegerMessage));
     if (*number < 0 || *number > 255) {

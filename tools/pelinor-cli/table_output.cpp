@@ -13,10 +13,14 @@ struct BoardFields {
   int octet6;
 };
 
-BoardFields FieldsOf(const BoardRecord& record) {
+BoardFields FieldsOf(const BoardRecord& record,
+                     std::optional<TerminalEncoding> terminal = std::nullopt) {
+  const auto text = [&](std::string_view latin1) {
+    return terminal ? TerminalSafe(latin1, *terminal) : Latin1ToUtf8(latin1);
+  };
   return {MacText(record.Mac()),
-          Latin1ToUtf8(record.SenderAddress()),
-          Latin1ToUtf8(record.Description()),
+          text(record.SenderAddress()),
+          text(record.Description()),
           DottedText(record.IpAddress()),
           DottedText(record.NetMask()),
           DottedText(record.Gateway()),
@@ -68,10 +72,11 @@ std::string TableJson(const std::vector<BoardRecord>& table) {
   return boards.dump(2) + "\n";
 }
 
-std::string TableCsv(const std::vector<BoardRecord>& table) {
+std::string TableCsv(const std::vector<BoardRecord>& table,
+                     std::optional<TerminalEncoding> terminal) {
   std::string csv = "mac,sender,description,ip,mask,gateway,dhcp,octet6\r\n";
   for (const BoardRecord& record : table) {
-    const BoardFields f = FieldsOf(record);
+    const BoardFields f = FieldsOf(record, terminal);
     const std::array<std::string, 8> row{f.mac,
                                          f.sender,
                                          f.description,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "protocol/board_record.h"
+#include "tools/pelinor-cli/terminal_text.h"
 
 namespace pelinor::cli {
 
@@ -18,6 +20,9 @@ std::string TableJson(const std::vector<BoardRecord>& table);
 
 // The same fields as CSV with a header row, quoted and ended as RFC 4180
 // says (CRLF line ends; a field with a comma, quote, CR or LF in quotes).
-std::string TableCsv(const std::vector<BoardRecord>& table);
+// For a terminal, the boards' texts are made safe (TerminalSafe) instead of
+// converted to UTF-8, so that only the record ends are line breaks.
+std::string TableCsv(const std::vector<BoardRecord>& table,
+                     std::optional<TerminalEncoding> terminal = std::nullopt);
 
 }  // namespace pelinor::cli

@@ -22,6 +22,7 @@
 
 #include "ui/framework/dialog_controls.h"
 #include "ui/framework/dialog_window.h"
+#include "ui/framework/modal_owner.h"
 #include "ui/framework/win_app.h"
 #include "ui/framework/window_placement.h"
 
@@ -269,7 +270,7 @@ int CDialog::DoModal() {
   window.setWindowModality(Qt::ApplicationModal);
   RunningDialogs().push_back(this);
 
-  const bool reenableOwner = DisableOwner(owner);
+  ModalOwnerScope ownerWaits(owner);
   const bool focusFirst = OnInitDialog();
   if (!state_->ended && state_->window) {
     CentreWindow(window, owner);
@@ -287,10 +288,8 @@ int CDialog::DoModal() {
     }
   }
 
-  // The owner comes back first, so that it takes the activation when the
-  // dialog goes.
   QPointer<QWidget> guardedOwner = state_->owner;
-  if (reenableOwner && guardedOwner) guardedOwner->window()->setEnabled(true);
+  ownerWaits.Release();
   if (state_->window && state_->window->isVisible()) state_->window->hide();
   auto& running = RunningDialogs();
   running.erase(std::remove(running.begin(), running.end(), this), running.end());
@@ -347,6 +346,10 @@ void CDialog::HandleEnterKey() {
 
 QDialog* CDialog::Window() const {
   return state_->window.get();
+}
+
+bool CDialog::IsWindowEnabled() const {
+  return state_->window && pelinor::IsWindowEnabled(*state_->window);
 }
 
 DialogBaseUnits CDialog::BaseUnits() const {

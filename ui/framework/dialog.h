@@ -23,8 +23,9 @@ class DialogWindow;
 //
 // A dialog given no owner takes the application's main window (if it has a
 // window) as owner: it opens centred over it and keeps it disabled while it
-// runs. Without an owner it opens centred on the screen. Timers of other
-// windows keep firing inside the modal run.
+// runs: the owner takes no input but keeps its look, and its focused control
+// gets the focus back afterwards. Without an owner it opens centred on the
+// screen. Timers of other windows keep firing inside the modal run.
 class CDialog {
  public:
   explicit CDialog(const DialogTemplate* dialogTemplate, QWidget* owner = nullptr);
@@ -50,6 +51,9 @@ class CDialog {
   bool DispatchClick(int id);
 
   QDialog* Window() const;  // null while there is no window
+  // false while the window waits for a dialog or box that it owns (its
+  // controls still look enabled), and while there is no window.
+  bool IsWindowEnabled() const;
   const DialogTemplate* Template() const { return template_; }
   DialogBaseUnits BaseUnits() const;  // of the window's font; zero without a window
 

@@ -1,14 +1,18 @@
 #include "ui/framework/dialog_controls.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "ui/framework/combo_box.h"
@@ -84,7 +88,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget& parent, const QRect
     case ControlKind::CheckBox:
       return new DialogCheckBox(text, &parent);
     case ControlKind::GroupBox:
-      return new QGroupBox(text, &parent);
+      return new DialogGroupBox(text, &parent);
     case ControlKind::Label: {
       auto* label = new QLabel(&parent);
       label->setTextFormat(Qt::PlainText);
@@ -165,6 +169,37 @@ bool DialogCheckBox::hitButton(const QPoint& pos) const {
 
 bool DialogRadioButton::hitButton(const QPoint& pos) const {
   return rect().contains(pos);
+}
+
+QRect DialogGroupBox::FrameRect() const {
+  return rect().adjusted(0, fontMetrics().height() / 2, 0, 0);
+}
+
+QRect DialogGroupBox::TitleRect() const {
+  if (title().isEmpty()) return {};
+  const QFontMetrics metrics = fontMetrics();
+  // Indented by about a character, with a blank of two pixels either side.
+  const int indent = metrics.averageCharWidth();
+  const int width = metrics.size(Qt::TextShowMnemonic, title()).width() + 4;
+  return QRect(indent, 0, width, metrics.height()).intersected(rect());
+}
+
+void DialogGroupBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect titleRect = TitleRect();
+  painter.save();
+  painter.setClipRegion(QRegion(rect()).subtracted(QRegion(titleRect)));
+  // The etched line of a classic dialog's group box.
+  qDrawShadeRect(&painter, FrameRect(), palette(), true, 1, 0);
+  painter.restore();
+  if (titleRect.isEmpty()) return;
+  QStyleOption option;
+  option.initFrom(this);
+  int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+  if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+    flags |= Qt::TextHideMnemonic;
+  style()->drawItemText(&painter, titleRect, flags, palette(), isEnabled(), title(),
+                        QPalette::WindowText);
 }
 
 QWidget* MakeControl(const ControlTemplate& control, QWidget& parent,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -63,6 +64,25 @@ class DialogRadioButton : public QRadioButton {
 
  protected:
   bool hitButton(const QPoint& pos) const override;
+};
+
+// A group box as dialog templates lay it out: the title sits on the top edge
+// of the rectangle and the frame's top line runs through the title's middle,
+// so that controls placed just below the top are inside the frame. Styles
+// draw a QGroupBox's frame below its title instead; this one paints itself,
+// from the palette, the same way in every style.
+class DialogGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+  // The frame's rectangle, its top line through the middle of the title.
+  QRect FrameRect() const;
+  // Where the title is drawn, with a gap in the frame around it; empty
+  // without a title.
+  QRect TitleRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // The widget for one control, placed by its template rectangle.

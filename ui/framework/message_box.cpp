@@ -5,6 +5,7 @@
 
 #include "ui/framework/dialog.h"
 #include "ui/framework/framework_ids.h"
+#include "ui/framework/modal_owner.h"
 #include "ui/framework/win_app.h"
 #include "ui/framework/window_placement.h"
 
@@ -82,9 +83,9 @@ int AfxMessageBox(const QString& text, unsigned type, unsigned /*helpContext*/) 
   box.adjustSize();
   CentreWindow(box, owner);
   QPointer<QWidget> guardedOwner = owner;
-  const bool reenable = DisableOwner(owner);
+  ModalOwnerScope ownerWaits(owner);
   box.exec();
-  if (reenable && guardedOwner) guardedOwner->window()->setEnabled(true);
+  ownerWaits.Release();
   if (guardedOwner) guardedOwner->window()->activateWindow();
   return IDOK;
 }

@@ -1,5 +1,6 @@
 #include "ui/framework/window_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -40,28 +41,62 @@ void PlaceCentred(QWidget& window, QWidget* owner) {
   window.move(topLeft);
 }
 
+// Centres the window again each time its frame changes size, for a while
+// after it is shown: a window manager decorates a window only after it is
+// mapped, so the first centring went by the client size alone and left the
+// frame about half a title bar low.
+class CentreUntilFramed final : public QObject {
+ public:
+  CentreUntilFramed(QWidget& window, QWidget* owner)
+      : QObject(&window), window_(&window), owner_(owner), hasOwner_(owner != nullptr) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+        // Long enough for any window manager to have decorated the window;
+        // after that a move is the user's own.
+        QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
+        [[fallthrough]];
+      case QEvent::Move:
+      case QEvent::Resize:
+        // Not from inside the window's own event: moving it there would nest.
+        QTimer::singleShot(0, this, [this] { Recentre(); });
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kWatchMs = 2000;
+
+  void Recentre() {
+    if (!window_ || !window_->isVisible() || (hasOwner_ && !owner_)) return;
+    const QSize frame = window_->frameGeometry().size();
+    if (frame == placedFrame_) return;
+    placedFrame_ = frame;
+    PlaceCentred(*window_, owner_);
+  }
+
+  QPointer<QWidget> window_;
+  QPointer<QWidget> owner_;
+  bool hasOwner_;
+  QSize placedFrame_;
+};
+
 }  // namespace
 
 void CentreWindow(QWidget& window, QWidget* owner) {
   PlaceCentred(window, owner);
   if (window.isVisible()) return;
   // A window about to be shown may still change its size when it is shown
-  // (a message box lays itself out then): centre it again as soon as the
-  // event loop runs, which is after the show.
-  QPointer<QWidget> shown = &window;
-  QPointer<QWidget> over = owner;
-  const bool hasOwner = owner != nullptr;
-  QTimer::singleShot(0, &window, [shown, over, hasOwner] {
-    if (shown && shown->isVisible() && (over || !hasOwner)) PlaceCentred(*shown, over);
-  });
-}
-
-bool DisableOwner(QWidget* owner) {
-  if (owner == nullptr) return false;
-  QWidget* ownerWindow = owner->window();
-  if (!ownerWindow->isEnabled()) return false;
-  ownerWindow->setEnabled(false);
-  return true;
+  // (a message box lays itself out then), and its frame is known only once
+  // it is decorated.
+  new CentreUntilFramed(window, owner);
 }
 
 }  // namespace pelinor

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelinor::cli {
+
+// How a terminal wants the Latin-1 characters of a board's text.
+enum class TerminalEncoding {
+  Utf8,    // a UTF-8 locale: each character as its UTF-8 sequence
+  Latin1,  // an ISO-8859-1 locale: the byte as it came
+  Other,   // anything else (e.g. the C locale): bytes above 0x7f escaped
+};
+
+// The encoding of the locale the environment names (LC_ALL, LC_CTYPE, LANG),
+// read without changing the program's own locale.
+TerminalEncoding EnvironmentTerminalEncoding();
+
+// A board's text made safe for a terminal: every control byte (0x00-0x1f,
+// 0x7f, 0x80-0x9f; CR and LF too) written visibly as \xNN, the other bytes
+// as the characters they stand for in Latin-1.
+std::string TerminalSafe(std::string_view boardBytes, TerminalEncoding encoding);
+
+// True for the bytes a terminal may act on instead of showing.
+constexpr bool IsControlByte(unsigned char byte) {
+  return byte < 0x20 || (byte >= 0x7f && byte <= 0x9f);
+}
+
+}  // namespace pelinor::cli
