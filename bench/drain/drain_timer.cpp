@@ -1,13 +1,19 @@
 // Preloaded into a receiving process (LD_PRELOAD), it times every drain of
 // its socket: from the entry of the receive that first finds a datagram
-// waiting to the return of the receive that next finds none (EAGAIN). The
-// program itself is not changed, so a front end and a bare receive loop are
-// measured by the same clock in the same way.
+// waiting to the return of the receive that next finds none (EAGAIN), less
+// the time the process spent waiting meanwhile (in poll, ppoll, select,
+// epoll_wait or a sleep): what it worked to take those datagrams in and act
+// on them, however it splits that work between reading the socket and
+// handling what it read. The program itself is not changed, so a front end
+// and a bare receive loop are measured by the same clock in the same way.
 //
 // Each drain of at least PELINOR_DRAIN_MIN datagrams (default 2) is appended
 // as one line "drain DATAGRAMS NANOSECONDS" to the file PELINOR_DRAIN_REPORT
 // (nothing without it) when it ends, so the process may be killed afterwards.
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <time.h>
 
@@ -20,6 +26,12 @@ namespace {
 using RecvFrom = ssize_t (*)(int, void*, size_t, int, sockaddr*, socklen_t*);
 using RecvMsg = ssize_t (*)(int, msghdr*, int);
 using RecvMmsg = int (*)(int, mmsghdr*, unsigned, int, timespec*);
+using Poll = int (*)(pollfd*, nfds_t, int);
+using PPoll = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
+using Select = int (*)(int, fd_set*, fd_set*, fd_set*, timeval*);
+using EpollWait = int (*)(int, epoll_event*, int, int);
+using NanoSleep = int (*)(const timespec*, timespec*);
+using ClockNanoSleep = int (*)(clockid_t, int, const timespec*, timespec*);
 
 long long Now() {
   timespec now{};
@@ -33,7 +45,9 @@ struct Drain {
   bool running = false;
   long long start = 0;
   long long datagrams = 0;
+  long long waitedBefore = 0;
 };
+long long waited = 0;  // nanoseconds spent in waiting calls so far
 constexpr int kSockets = 1024;
 Drain drains[kSockets];
 Drain spare;  // descriptors beyond the table share one
@@ -68,19 +82,59 @@ auto Timed(int fd, Call call) {
   const auto taken = call();
   const int error = errno;
   if (taken >= 0) {
-    if (!drain.running) drain = {true, entered, 0};
+    if (!drain.running) drain = {true, entered, 0, waited};
     drain.datagrams += taken;
   } else if (drain.running && (error == EAGAIN || error == EWOULDBLOCK)) {
-    Report(drain.datagrams, Now() - drain.start);
+    Report(drain.datagrams, Now() - drain.start - (waited - drain.waitedBefore));
     drain.running = false;
   }
   errno = error;
   return taken;
 }
 
+template <typename Call>
+auto Waiting(Call call) {
+  const long long entered = Now();
+  const auto result = call();
+  const int error = errno;
+  waited += Now() - entered;
+  errno = error;
+  return result;
+}
+
 }  // namespace
 
 extern "C" {
+
+int poll(pollfd* fds, nfds_t count, int timeout) {
+  static const auto next = Next<Poll>("poll");
+  return Waiting([&] { return next(fds, count, timeout); });
+}
+
+int ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
+  static const auto next = Next<PPoll>("ppoll");
+  return Waiting([&] { return next(fds, count, timeout, mask); });
+}
+
+int select(int count, fd_set* read, fd_set* write, fd_set* error, timeval* timeout) {
+  static const auto next = Next<Select>("select");
+  return Waiting([&] { return next(count, read, write, error, timeout); });
+}
+
+int epoll_wait(int fd, epoll_event* events, int count, int timeout) {
+  static const auto next = Next<EpollWait>("epoll_wait");
+  return Waiting([&] { return next(fd, events, count, timeout); });
+}
+
+int nanosleep(const timespec* duration, timespec* left) {
+  static const auto next = Next<NanoSleep>("nanosleep");
+  return Waiting([&] { return next(duration, left); });
+}
+
+int clock_nanosleep(clockid_t clock, int flags, const timespec* until, timespec* left) {
+  static const auto next = Next<ClockNanoSleep>("clock_nanosleep");
+  return Waiting([&] { return next(clock, flags, until, left); });
+}
 
 ssize_t recvfrom(int fd, void* buffer, size_t length, int flags, sockaddr* from,
                  socklen_t* fromLength) {
