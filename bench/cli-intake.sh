@@ -8,14 +8,15 @@
 #
 # pelinor-board plays BOARDS boards that answer each request after a delay.
 # Each receiver sends its request and is then stopped (SIGSTOP) until every
-# reply is waiting in its socket, then let go: `pelinor-cli search --fast`,
-# and raw_receiver with a bare recvfrom loop and with a bare recvmmsg loop.
-# The preloaded drain timer (libpelinor_drain_timer.so) times each of them
-# the same way: from the receive that first finds a datagram waiting to the
-# receive that next finds none, i.e. taking in and (for pelinor-cli)
-# decoding, logging and listing every reply. The receivers take turns, round
-# after round; the table gives each round and the medians, and the ratios of
-# the medians.
+# reply is waiting in its socket, then let go: `pelinor-cli search --fast
+# --json` (its intake: every reply taken in, decoded, logged and listed, the
+# log not written out), `pelinor-cli search --fast` (the same with the log
+# written, to /dev/null), and raw_receiver with a bare recvfrom loop and
+# with a bare recvmmsg loop. The preloaded drain timer
+# (libpelinor_drain_timer.so) times each of them the same way: from the
+# receive that first finds a datagram waiting until the process waits again
+# with its socket found empty. The receivers take turns, round after round;
+# the table gives each round and the medians, and the ratios of the medians.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,7 +61,8 @@ measure() {
   local kind=$1 report=$work/$1.$2
   : >"$report"
   case $kind in
-    cli) LD_PRELOAD=$timer PELINOR_DRAIN_REPORT=$report taskset -c "$cpu" "$cli" search --fast >/dev/null 2>&1 & ;;
+    intake) LD_PRELOAD=$timer PELINOR_DRAIN_REPORT=$report taskset -c "$cpu" "$cli" search --fast --json >/dev/null 2>&1 & ;;
+    log) LD_PRELOAD=$timer PELINOR_DRAIN_REPORT=$report taskset -c "$cpu" "$cli" search --fast >/dev/null 2>&1 & ;;
     *) LD_PRELOAD=$timer PELINOR_DRAIN_REPORT=$report taskset -c "$cpu" "$raw" "$kind" "$boards" 5 >/dev/null & ;;
   esac
   local pid=$!
@@ -72,7 +74,7 @@ measure() {
     awk -v n="$boards" '$2 >= n { found = 1 } END { exit !found }' "$report" && break
     sleep 0.05
   done
-  if [ "$kind" = cli ]; then kill "$pid" 2>/dev/null || true; fi
+  case $kind in intake | log) kill "$pid" 2>/dev/null || true ;; esac
   wait "$pid" 2>/dev/null || true
   awk -v n="$boards" '$2 >= n { print $3; found = 1; exit } END { if (!found) print "-" }' "$report"
 }
@@ -81,16 +83,20 @@ median() { tr ' ' '\n' | grep -v -e '^-$' -e '^$' | sort -n | awk '{ v[NR] = $1 
 ms() { awk -v ns="$1" 'BEGIN { if (ns == "-") print "-"; else printf "%.3f", ns / 1e6 }'; }
 
 echo "$boards waiting replies, $rounds rounds; drain in ms"
-printf '| round | pelinor-cli search --fast | recvfrom loop | recvmmsg loop |\n|---:|---:|---:|---:|\n'
-all_cli="" all_from="" all_mmsg=""
+printf '| round | pelinor-cli search --fast --json | pelinor-cli search --fast | recvfrom loop | recvmmsg loop |\n'
+printf '|---:|---:|---:|---:|---:|\n'
+all_intake="" all_log="" all_from="" all_mmsg=""
 for round in $(seq "$rounds"); do
-  c=$(measure cli "$round"); f=$(measure recvfrom "$round"); m=$(measure recvmmsg "$round")
-  all_cli+=" $c"; all_from+=" $f"; all_mmsg+=" $m"
-  printf '| %d | %s | %s | %s |\n' "$round" "$(ms "$c")" "$(ms "$f")" "$(ms "$m")"
+  i=$(measure intake "$round"); l=$(measure log "$round")
+  f=$(measure recvfrom "$round"); m=$(measure recvmmsg "$round")
+  all_intake+=" $i"; all_log+=" $l"; all_from+=" $f"; all_mmsg+=" $m"
+  printf '| %d | %s | %s | %s | %s |\n' "$round" "$(ms "$i")" "$(ms "$l")" "$(ms "$f")" "$(ms "$m")"
 done
-mc=$(echo "$all_cli" | median); mf=$(echo "$all_from" | median); mm=$(echo "$all_mmsg" | median)
-printf '| median | %s | %s | %s |\n' "$(ms "$mc")" "$(ms "$mf")" "$(ms "$mm")"
-awk -v c="$mc" -v f="$mf" -v m="$mm" -v n="$boards" 'BEGIN {
-  if (c == "-" || f == "-" || m == "-") { print "some drains did not take every reply at once"; exit 1 }
-  printf "pelinor-cli: %.2f us a reply; %.2fx the recvfrom loop, %.2fx the recvmmsg loop\n", c / n / 1000, c / f, c / m
+mi=$(echo "$all_intake" | median); ml=$(echo "$all_log" | median)
+mf=$(echo "$all_from" | median); mm=$(echo "$all_mmsg" | median)
+printf '| median | %s | %s | %s | %s |\n' "$(ms "$mi")" "$(ms "$ml")" "$(ms "$mf")" "$(ms "$mm")"
+awk -v i="$mi" -v l="$ml" -v f="$mf" -v m="$mm" -v n="$boards" 'BEGIN {
+  if (i == "-" || l == "-" || f == "-" || m == "-") { print "some drains did not take every reply at once"; exit 1 }
+  printf "intake (--json): %.2f us a reply; %.2fx the recvfrom loop, %.2fx the recvmmsg loop\n", i / n / 1000, i / f, i / m
+  printf "with the log written: %.2f us a reply; %.2fx the recvfrom loop, %.2fx the recvmmsg loop\n", l / n / 1000, l / f, l / m
 }'

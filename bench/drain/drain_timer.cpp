@@ -1,11 +1,13 @@
 // Preloaded into a receiving process (LD_PRELOAD), it times every drain of
-// its socket: from the entry of the receive that first finds a datagram
-// waiting to the return of the receive that next finds none (EAGAIN), less
-// the time the process spent waiting meanwhile (in poll, ppoll, select,
-// epoll_wait or a sleep): what it worked to take those datagrams in and act
-// on them, however it splits that work between reading the socket and
-// handling what it read. The program itself is not changed, so a front end
-// and a bare receive loop are measured by the same clock in the same way.
+// its sockets: from the entry of the receive that first finds a datagram
+// waiting to the moment the process next waits (in poll, ppoll, select,
+// epoll_wait or a sleep) after a receive found none (EAGAIN), or to that
+// last empty receive when the process ends first; less the time it waited
+// meanwhile. That is what the process worked to take those datagrams in and
+// act on them, however it splits that work between reading the socket (into
+// a queue of its own, say) and handling what it read. The program is not
+// changed, so a front end and a bare receive loop are measured by the same
+// clock in the same way.
 //
 // Each drain of at least PELINOR_DRAIN_MIN datagrams (default 2) is appended
 // as one line "drain DATAGRAMS NANOSECONDS" to the file PELINOR_DRAIN_REPORT
@@ -46,15 +48,15 @@ struct Drain {
   long long start = 0;
   long long datagrams = 0;
   long long waitedBefore = 0;
+  bool foundEmpty = false;  // a receive since the start found nothing waiting
+  long long emptyAt = 0;    // when the latest such receive returned
 };
 long long waited = 0;  // nanoseconds spent in waiting calls so far
 constexpr int kSockets = 1024;
-Drain drains[kSockets];
-Drain spare;  // descriptors beyond the table share one
+Drain drains[kSockets + 1];  // descriptors beyond the table share the last
+int running = 0;             // how many drains are running
 
-Drain& DrainOf(int fd) {
-  return fd >= 0 && fd < kSockets ? drains[fd] : spare;
-}
+Drain& DrainOf(int fd) { return drains[fd >= 0 && fd < kSockets ? fd : kSockets]; }
 
 template <typename Function>
 Function Next(const char* name) {
@@ -74,6 +76,20 @@ void Report(long long datagrams, long long nanoseconds) {
   }
 }
 
+void End(Drain& drain, long long at) {
+  Report(drain.datagrams, at - drain.start - (waited - drain.waitedBefore));
+  drain = {};
+  --running;
+}
+
+// Every drain that has found its socket empty ends where the process waits.
+void EndFinishedDrains(long long at) {
+  if (running == 0) return;
+  for (Drain& drain : drains) {
+    if (drain.running && drain.foundEmpty) End(drain, at);
+  }
+}
+
 // Wraps one receive call that took `taken` datagrams (negative: failed).
 template <typename Call>
 auto Timed(int fd, Call call) {
@@ -81,20 +97,31 @@ auto Timed(int fd, Call call) {
   const long long entered = drain.running ? 0 : Now();
   const auto taken = call();
   const int error = errno;
-  if (taken >= 0) {
-    if (!drain.running) drain = {true, entered, 0, waited};
+  if (taken > 0) {
+    if (!drain.running) {
+      drain = {true, entered, 0, waited, false, 0};
+      ++running;
+    }
     drain.datagrams += taken;
-  } else if (drain.running && (error == EAGAIN || error == EWOULDBLOCK)) {
-    Report(drain.datagrams, Now() - drain.start - (waited - drain.waitedBefore));
-    drain.running = false;
+  } else if (drain.running && taken < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
+    drain.foundEmpty = true;
+    drain.emptyAt = Now();
   }
   errno = error;
   return taken;
 }
 
+// A process that ends straight after its last drain never waits again.
+__attribute__((destructor)) void EndAtExit() {
+  for (Drain& drain : drains) {
+    if (drain.running && drain.foundEmpty) End(drain, drain.emptyAt);
+  }
+}
+
 template <typename Call>
 auto Waiting(Call call) {
   const long long entered = Now();
+  EndFinishedDrains(entered);
   const auto result = call();
   const int error = errno;
   waited += Now() - entered;
