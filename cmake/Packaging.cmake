@@ -12,15 +12,19 @@ foreach(tool IN ITEMS pelinor-cli pelinor-board)
   endif()
 endforeach()
 
+include(${PROJECT_SOURCE_DIR}/cmake/UserDocs.cmake)
+
 set(CPACK_PACKAGE_NAME pelinor)
 set(CPACK_PACKAGE_VENDOR "Pelinor developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find VARKEL-26 network boards and set their IP address")
+# Lines of at most 80 characters, as Debian asks of a description.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pelinor searches the local network for VARKEL-26 boards over UDP, shows what each board\n"
-    "reports about itself and sends a chosen board a new IP address and net mask. The package\n"
-    "holds the window (pelinor), a command-line front end for scripts (pelinor-cli) and\n"
-    "stand-in boards for trying it without hardware (pelinor-board).")
+    "Pelinor searches the local network for VARKEL-26 boards over UDP, shows what\n"
+    "each board reports about itself and sends a chosen board a new IP address and\n"
+    "net mask. The package holds the window (pelinor), a command-line front end for\n"
+    "scripts (pelinor-cli) and stand-in boards for trying it without hardware\n"
+    "(pelinor-board).")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "Pelinor developers <maintainers@pelinor.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

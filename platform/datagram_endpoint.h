@@ -14,6 +14,13 @@ inline constexpr int kSocketError = -1;
 
 enum class SocketError { None, WouldBlock, Other };
 
+// Datagrams that arrived for this endpoint but were never handed on.
+struct DatagramLosses {
+  std::uint64_t system = 0;  // dropped by the system: its receive buffer was full
+  std::uint64_t queue = 0;   // refused by the endpoint's own queue, past its bound
+  std::uint64_t Total() const { return system + queue; }
+};
+
 struct ReceivedDatagram {
   std::vector<std::uint8_t> bytes;  // one whole datagram, never a cut one
   std::string senderAddress;        // dotted text
@@ -43,6 +50,15 @@ class DatagramEndpoint {
 
   // The receive buffer the system granted at Create, in bytes; 0 if unknown.
   virtual int ReceiveBufferSize() const { return 0; }
+
+  // An endpoint may keep a queue of its own in front of the system's, so that
+  // a burst is taken in as it arrives rather than when the next tick asks.
+  // The descriptor that becomes readable when a datagram arrives; -1 if none.
+  virtual int ReadyDescriptor() const { return -1; }
+  // Moves what the system holds into that queue; ReceiveFrom serves the
+  // queue first. Returns at once.
+  virtual void Drain() {}
+  virtual DatagramLosses Losses() const { return {}; }
 };
 
 }  // namespace pelinor

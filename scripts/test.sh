@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything with warnings as errors and runs
-# every test; then the same suite under AddressSanitizer and UBSan, and a
-# bounded fuzzing run.
+# every test, builds the Debian package and runs lintian on it; then the same
+# suite under AddressSanitizer and UBSan, and a bounded fuzzing run.
 #
 #   scripts/test.sh            all three stages
 #   PELINOR_FUZZ_SECONDS=N     fuzzing time per target (default 60)
@@ -18,6 +18,18 @@ cmake --build build -j "$jobs"
 failed=""
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" \
   --output-log build/ctest.log || failed="$failed build/"
+
+# The Debian package, checked as Debian checks packages: an error or a warning
+# of lintian fails. (ctest above has validated the desktop entry, the metainfo,
+# the manual pages, the completion and the pictures of docs/.)
+echo "== Debian package (build/)"
+rm -f build/pelinor_*.deb build/lintian.log
+if (cd build && cpack -G DEB >/dev/null); then
+  lintian --fail-on error,warning build/pelinor_*.deb >build/lintian.log 2>&1 || failed="$failed lintian"
+  grep -v '^running with root privileges' build/lintian.log || true
+else
+  failed="$failed package"
+fi
 plain_done=$(date +%s)
 
 # The same suite, every test included, with AddressSanitizer, LeakSanitizer
@@ -77,6 +89,12 @@ for dir in build build-asan; do
   echo
   grep -E '\(Skipped\)|\(Disabled\)' "$dir/ctest.log" | sed 's/^/  /' || true
 done
+printf 'lintian: '
+if [ -s build/lintian.log ] && grep -qv '^running with root privileges' build/lintian.log; then
+  grep -cE '^[EW]:' build/lintian.log | sed 's/$/ errors and warnings (build\/lintian.log)/'
+else
+  echo "clean"
+fi
 for log in build-fuzz/run/*/log; do
   name=$(basename "$(dirname "$log")")
   stats=$(grep -E '^#[0-9]+.*DONE' "$log" | tail -n 1 || true)

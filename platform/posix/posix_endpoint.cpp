@@ -1,12 +1,15 @@
 #include "platform/posix/posix_endpoint.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <fcntl.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/udp_endpoint.h"
@@ -22,9 +25,10 @@ SocketError Classify(int error) {
 // Asks for a receive buffer that holds a large burst of replies. The forced
 // form passes net.core.rmem_max where the process may; otherwise the kernel
 // caps the plain request at that limit without an error.
-int GrowReceiveBuffer(int fd) {
-  const int wanted = kWantedReceiveBuffer;
-  if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &wanted, sizeof wanted) != 0) {
+int GrowReceiveBuffer(int fd, const UdpEndpointOptions& options) {
+  const int wanted = options.receiveBuffer > 0 ? options.receiveBuffer : kWantedReceiveBuffer;
+  if (!options.forceReceiveBuffer ||
+      setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &wanted, sizeof wanted) != 0) {
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
   }
   int granted = 0;
@@ -33,9 +37,22 @@ int GrowReceiveBuffer(int fd) {
   return granted;
 }
 
+std::string DottedSender(std::uint32_t address) {
+  in_addr raw{};
+  raw.s_addr = htonl(address);
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &raw, text, sizeof text);
+  return text;
+}
+
 }  // namespace
 
-std::unique_ptr<DatagramEndpoint> MakeUdpEndpoint() { return std::make_unique<PosixEndpoint>(); }
+std::unique_ptr<DatagramEndpoint> MakeUdpEndpoint(const UdpEndpointOptions& options) {
+  return std::make_unique<PosixEndpoint>(options);
+}
+
+PosixEndpoint::PosixEndpoint(const UdpEndpointOptions& options)
+    : options_(options), queue_(options.queue) {}
 
 PosixEndpoint::~PosixEndpoint() { Close(); }
 
@@ -56,7 +73,10 @@ bool PosixEndpoint::Create() {
     return false;
   }
   fd_ = fd;
-  receiveBufferSize_ = GrowReceiveBuffer(fd_);
+  receiveBufferSize_ = GrowReceiveBuffer(fd_, options_);
+  // The system then attaches its running drop count to each datagram.
+  const int on = 1;
+  setsockopt(fd_, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
   return true;
 }
 
@@ -98,39 +118,113 @@ int PosixEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t por
   return static_cast<int>(sent);
 }
 
+int PosixEndpoint::ReadBatch() {
+  if (!batch_) {
+    batch_ = std::make_unique<Batch>();
+    for (unsigned i = 0; i < kBatch; ++i) {
+      batch_->vectors[i] = {batch_->payload[i].data(), batch_->payload[i].size()};
+    }
+  }
+  Batch& b = *batch_;
+  for (unsigned i = 0; i < kBatch; ++i) {
+    msghdr& header = b.headers[i].msg_hdr;
+    header.msg_name = &b.senders[i];
+    header.msg_namelen = sizeof b.senders[i];
+    header.msg_iov = &b.vectors[i];
+    header.msg_iovlen = 1;
+    header.msg_control = b.control[i].data();
+    header.msg_controllen = b.control[i].size();
+    header.msg_flags = 0;
+  }
+  return recvmmsg(fd_, b.headers.data(), kBatch, MSG_DONTWAIT, nullptr);
+}
+
+void PosixEndpoint::NoteSystemDrops(const msghdr& header) {
+  for (const cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr;
+       c = CMSG_NXTHDR(const_cast<msghdr*>(&header), const_cast<cmsghdr*>(c))) {
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+        c->cmsg_len >= CMSG_LEN(sizeof(std::uint32_t))) {
+      std::uint32_t drops = 0;
+      std::memcpy(&drops, CMSG_DATA(c), sizeof drops);
+      systemDropsSeen_ = std::max(systemDropsSeen_, drops);
+    }
+  }
+}
+
+void PosixEndpoint::Drain() {
+  if (fd_ < 0) return;
+  for (std::size_t read = 0; read < queue_.Limits().datagrams;) {
+    const int count = ReadBatch();
+    if (count < 0) {
+      if (Classify(errno) != SocketError::WouldBlock) receiveFailed_ = true;
+      return;
+    }
+    for (int i = 0; i < count; ++i) {
+      const msghdr& header = batch_->headers[static_cast<unsigned>(i)].msg_hdr;
+      NoteSystemDrops(header);
+      std::uint32_t sender = 0;
+      std::uint16_t port = 0;
+      if (header.msg_namelen >= sizeof(sockaddr_in)) {
+        const auto* from = reinterpret_cast<const sockaddr_in*>(header.msg_name);
+        sender = ntohl(from->sin_addr.s_addr);
+        port = ntohs(from->sin_port);
+      }
+      if ((header.msg_flags & MSG_TRUNC) != 0) {
+        queue_.PushTooLong(sender, port);
+      } else {
+        const std::size_t length = batch_->headers[static_cast<unsigned>(i)].msg_len;
+        queue_.Push({batch_->payload[static_cast<unsigned>(i)].data(), length}, sender, port);
+      }
+    }
+    read += static_cast<std::size_t>(count);
+    // A short batch means the socket was empty when it was read.
+    if (static_cast<unsigned>(count) < kBatch) return;
+  }
+}
+
+DatagramLosses PosixEndpoint::Losses() const {
+  // The attached count only travels with a later datagram; the socket's own
+  // figure also covers drops after the last datagram that got in.
+  std::uint64_t system = systemDropsSeen_;
+  std::uint32_t info[SK_MEMINFO_VARS] = {};
+  socklen_t length = sizeof info;
+  if (fd_ >= 0 && getsockopt(fd_, SOL_SOCKET, SO_MEMINFO, info, &length) == 0 &&
+      length > SK_MEMINFO_DROPS * sizeof info[0]) {
+    system = std::max<std::uint64_t>(system, info[SK_MEMINFO_DROPS]);
+  }
+  return {system, queue_.Dropped()};
+}
+
 std::optional<ReceivedDatagram> PosixEndpoint::ReceiveFrom(std::size_t maxSize) {
   if (fd_ < 0) {
     lastError_ = SocketError::Other;
     return std::nullopt;
   }
-  // One byte more than allowed: MSG_TRUNC then reports the real length, so a
-  // cut datagram is recognised and dropped rather than handed on.
-  ReceivedDatagram datagram;
-  datagram.bytes.resize(maxSize + 1);
-  sockaddr_in from{};
-  socklen_t fromLength = sizeof from;
-  const ssize_t length = recvfrom(fd_, datagram.bytes.data(), datagram.bytes.size(), MSG_TRUNC,
-                                  reinterpret_cast<sockaddr*>(&from), &fromLength);
-  if (length < 0) {
-    lastError_ = Classify(errno);
+  // While a caller works through a long queue the system's buffer fills
+  // behind it: every batch's worth of datagrams taken, the socket is read again.
+  if (queue_.Empty() || ++takenSinceDrain_ >= kBatch) {
+    Drain();
+    takenSinceDrain_ = 0;
+  }
+  auto entry = queue_.Pop();
+  if (!entry) {
+    lastError_ = receiveFailed_ ? SocketError::Other : SocketError::WouldBlock;
+    receiveFailed_ = false;
     return std::nullopt;
   }
-  if (static_cast<std::size_t>(length) > maxSize) {
+  // An over-long datagram is taken and lost, never handed on cut.
+  if (entry->tooLong || entry->bytes.size() > maxSize) {
     lastError_ = SocketError::Other;
     return std::nullopt;
   }
-  datagram.bytes.resize(static_cast<std::size_t>(length));
-  char text[INET_ADDRSTRLEN] = {};
-  inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-  datagram.senderAddress = text;
-  datagram.senderPort = ntohs(from.sin_port);
   lastError_ = SocketError::None;
-  return datagram;
+  return ReceivedDatagram{std::move(entry->bytes), DottedSender(entry->sender), entry->port};
 }
 
 void PosixEndpoint::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  queue_.Clear();
 }
 
 }  // namespace pelinor

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <sys/socket.h>
+
+#include <array>
+#include <cstdint>
+
 #include "platform/datagram_endpoint.h"
+#include "platform/receive_queue.h"
+#include "platform/udp_endpoint.h"
+#include "protocol/datagram.h"
 
 namespace pelinor {
 
-// Big enough for a burst of replies from a large bench, at about 832 bytes of
-// kernel accounting per 187-byte reply.
-inline constexpr int kWantedReceiveBuffer = 4096 * 832;
-
 class PosixEndpoint final : public DatagramEndpoint {
  public:
-  PosixEndpoint() = default;
+  explicit PosixEndpoint(const UdpEndpointOptions& options = {});
   ~PosixEndpoint() override;
   PosixEndpoint(const PosixEndpoint&) = delete;
   PosixEndpoint& operator=(const PosixEndpoint&) = delete;
@@ -21,15 +25,43 @@ class PosixEndpoint final : public DatagramEndpoint {
   int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
              std::uint32_t address = kLimitedBroadcast) override;
   SocketError LastError() const override { return lastError_; }
+  // Serves the queue first; drains the socket when the queue is empty and
+  // after every batch's worth of datagrams taken.
+  // The queue keeps datagrams of up to kMaxDatagramSize bytes; a longer one
+  // is given as lost whatever maxSize asks.
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
   void Close() override;
 
   int ReceiveBufferSize() const override { return receiveBufferSize_; }
+  int ReadyDescriptor() const override { return fd_; }
+  // Reads the socket in batches until it is empty (or one queue's worth has
+  // been read, so that a flood cannot hold the caller).
+  void Drain() override;
+  DatagramLosses Losses() const override;
 
  private:
+  static constexpr unsigned kBatch = 64;
+  // One batch of recvmmsg buffers, made once: the drain allocates nothing
+  // but the queued copies.
+  struct Batch {
+    std::array<std::array<std::uint8_t, kMaxDatagramSize>, kBatch> payload{};
+    std::array<sockaddr_storage, kBatch> senders{};
+    std::array<std::array<std::uint8_t, 64>, kBatch> control{};
+    std::array<iovec, kBatch> vectors{};
+    std::array<mmsghdr, kBatch> headers{};
+  };
+  int ReadBatch();
+  void NoteSystemDrops(const msghdr& header);
+
+  UdpEndpointOptions options_;
   int fd_ = -1;
   SocketError lastError_ = SocketError::None;
   int receiveBufferSize_ = 0;
+  ReceiveQueue queue_;
+  std::unique_ptr<Batch> batch_;
+  bool receiveFailed_ = false;         // a drain met an error other than "empty"
+  std::uint32_t systemDropsSeen_ = 0;  // the latest count the system attached
+  unsigned takenSinceDrain_ = 0;
 };
 
 }  // namespace pelinor

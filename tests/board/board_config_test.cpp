@@ -1,11 +1,15 @@
 #include "tools/pelinor-board/board_config.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pelinor {
@@ -53,6 +57,7 @@ TEST(BoardConfigTest, BadFilesGiveAClearError) {
       {"", "f: not valid JSON: "},
       {"[{\"mac\": \"02:00:00:00:00:01\"}", "f: not valid JSON: "},
       {"{\"mac\": \"02:00:00:00:00:01\"}", "f: must hold a JSON array of boards"},
+      {R"([{"mac": "02:00:00:00:00:01", "octet6": 7e777}])", "f: not valid JSON: "},
       {"[]", "f: the array holds no board"},
       {"[7]", "f: board 1: must be an object"},
       // mac
@@ -89,6 +94,14 @@ TEST(BoardConfigTest, BadFilesGiveAClearError) {
       {R"([{"mac": "02:00:00:00:00:01", "description": 5}])", "f: board 1: \"description\": must be a string"},
       // the rest
       {R"([{"mac": "02:00:00:00:00:01", "netmask": "255.0.0.0"}])", "f: board 1: \"netmask\": unknown field"},
+      // a field given twice, even with the same value, whichever comes first
+      {R"([{"mac": "02:00:00:00:00:01"}, {"mac": "02:00:00:00:00:02", "ip": "198.18.0.1",
+          "mask": "255.0.0.0", "ip": "198.18.0.1"}])",
+       "f: board 2: \"ip\" is given twice"},
+      {R"([7, {"mac": "02:00:00:00:00:01", "mac": "02:00:00:00:00:02"}])",
+       "f: board 2: \"mac\" is given twice"},
+      {R"([[1], {"mac": "02:00:00:00:00:01", "netmask": 1, "netmask": 2}])",
+       "f: board 2: \"netmask\" is given twice"},
   };
   for (const auto& c : cases) {
     const BoardConfig config = ParseBoardConfig(c.json, "f");
@@ -114,6 +127,67 @@ TEST(BoardConfigTest, TooManyBoardsAreRefused) {
   std::string text = "[";
   for (std::size_t i = 0; i <= kMaxBoards; ++i) text += std::string(i ? "," : "") + "{}";
   EXPECT_EQ(ParseBoardConfig(text + "]", "f").error, "f: 10001 boards; at most 10000");
+}
+
+// The same key in different boards, or inside a value, is no duplicate.
+TEST(BoardConfigTest, KeysRepeatOnlyAcrossBoards) {
+  EXPECT_EQ(ParseBoardConfig(R"([{"mac": "02:00:00:00:00:01", "ip": "dhcp"},
+                                 {"mac": "02:00:00:00:00:02", "ip": "dhcp"}])",
+                             "f")
+                .error,
+            "");
+  EXPECT_EQ(ParseBoardConfig(R"([{"mac": "02:00:00:00:00:01", "ip": {"a": 1, "a": 2}}])", "f").error,
+            "f: board 1: \"ip\": must be a string");
+}
+
+TEST(BoardConfigTest, AFileAboveTheSizeBoundIsRefusedBeforeItIsRead) {
+  const auto dir = std::filesystem::temp_directory_path() / "pelinor-board-size-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string valid = R"([{"mac": "02:00:00:00:00:07"}])";
+  const struct {
+    const char* name;
+    std::size_t size;
+    bool refused;
+  } cases[] = {{"at the bound", kMaxConfigFileSize, false},
+               {"one byte above", kMaxConfigFileSize + 1, true},
+               {"far above, and sparse: never read", std::size_t{1} << 40, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / "boards.json").string();
+    {
+      std::ofstream file(path, std::ios::binary);
+      file << valid;
+    }
+    std::filesystem::resize_file(path, valid.size());
+    // Padded with blanks up to the size, so that at the bound it is still valid.
+    if (c.size < (std::size_t{1} << 30)) {
+      std::ofstream(path, std::ios::binary | std::ios::app) << std::string(c.size - valid.size(), ' ');
+    } else {
+      std::filesystem::resize_file(path, c.size);
+    }
+    const std::string expected =
+        path + ": larger than 16777216 bytes, the most a configuration file may hold";
+    EXPECT_EQ(ReadBoardConfig(path).error, c.refused ? expected : "");
+  }
+
+  // Through a pipe, whose size is not known ahead, the read stops past the bound.
+  const std::string fifo = (dir / "boards.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    // The reader leaves early: this thread then sees EPIPE, not the signal.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    std::ofstream pipe(fifo, std::ios::binary);
+    const std::string block(1 << 20, ' ');
+    for (int i = 0; i < 64 && pipe; ++i) pipe << block;
+  });
+  EXPECT_EQ(ReadBoardConfig(fifo).error,
+            fifo + ": larger than 16777216 bytes, the most a configuration file may hold");
+  writer.join();
+  std::filesystem::remove_all(dir);
 }
 
 TEST(BoardConfigTest, FilesThatCannotBeReadAreNamed) {

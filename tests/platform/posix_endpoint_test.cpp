@@ -1,5 +1,7 @@
 // Real UDP sockets on loopback. Meant to run only inside a private network
 // namespace (see CMakeLists.txt); every datagram goes to 127.0.0.1.
+#include "platform/posix/posix_endpoint.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -12,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix/posix_endpoint.h"
 #include "protocol/datagram.h"
 
 namespace pelinor {
@@ -22,6 +23,13 @@ namespace {
 // default buffer of 212,992 bytes holds 256 of them.
 constexpr int kChargePerReply = 832;
 constexpr int kBurst = 4096;
+// What an unprivileged process may ask for on a stock kernel
+// (net.core.rmem_max); the kernel doubles it, enough for 512 replies.
+constexpr int kStockReceiveBuffer = 212992;
+
+UdpEndpointOptions StockBuffer(ReceiveQueueLimits queue = {}) {
+  return {kStockReceiveBuffer, false, queue};
+}
 
 // A plain socket playing a board at a loopback address of its own.
 class Sender {
@@ -148,6 +156,75 @@ TEST(PosixEndpoint, TakesWholeDatagramsUpToTheLimitWithTheirSender) {
 
   EXPECT_FALSE(endpoint.ReceiveFrom(kMaxDatagramSize).has_value());
   EXPECT_EQ(endpoint.LastError(), SocketError::WouldBlock);
+}
+
+std::vector<std::uint8_t> NumberedReply(int i) {
+  std::vector<std::uint8_t> reply(kIdentityReplySize, 0);
+  reply[1] = static_cast<std::uint8_t>(i >> 8);
+  reply[2] = static_cast<std::uint8_t>(i);
+  return reply;
+}
+
+TEST(PosixEndpoint, KeepsABurstOf4000RepliesWholeWithTheStockBuffer) {
+  constexpr int kReplies = 4000;
+  PosixEndpoint endpoint(StockBuffer());
+  ASSERT_TRUE(endpoint.Create());
+  if (RmemMax() < kStockReceiveBuffer) GTEST_SKIP() << "net.core.rmem_max is below the default";
+  ASSERT_LE(endpoint.ReceiveBufferSize(), 2 * kStockReceiveBuffer);
+  ASSERT_LT(endpoint.ReceiveBufferSize(), kReplies * kChargePerReply);
+  Sender board("127.0.0.2");
+  ASSERT_TRUE(board.Bound());
+  const int port = LocalPort(endpoint);
+
+  // The system holds 512 of them: drained every 256, as the window's notifier
+  // or the command line's poll does when woken, none of the 4000 is lost.
+  for (int i = 0; i < kReplies; ++i) {
+    ASSERT_TRUE(board.SendTo(port, NumberedReply(i)));
+    if (i % 256 == 255) endpoint.Drain();
+  }
+  LetArrive();
+
+  int received = 0;
+  while (const auto datagram = endpoint.ReceiveFrom(kMaxDatagramSize)) {
+    EXPECT_EQ(datagram->bytes, NumberedReply(received));
+    EXPECT_EQ(datagram->senderAddress, "127.0.0.2");
+    ++received;
+  }
+  EXPECT_EQ(received, kReplies);
+  EXPECT_EQ(endpoint.LastError(), SocketError::WouldBlock);
+  EXPECT_EQ(endpoint.Losses().Total(), 0u);
+}
+
+// Every datagram sent is either handed on or counted: by the system when its
+// buffer was full, by the queue past its bound.
+TEST(PosixEndpoint, CountsWhatTheSystemAndTheQueueCouldNotKeep) {
+  const struct {
+    const char* name;
+    UdpEndpointOptions options;
+    int sent;
+    bool systemDrops;
+    bool queueDrops;
+  } cases[] = {
+      {"burst past the stock buffer, not drained in time", StockBuffer(), 1000, true, false},
+      {"burst past a queue of 100", StockBuffer({100, 1 << 20}), 300, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PosixEndpoint endpoint(c.options);
+    ASSERT_TRUE(endpoint.Create());
+    Sender board("127.0.0.2");
+    ASSERT_TRUE(board.Bound());
+    for (int i = 0; i < c.sent; ++i)
+      ASSERT_TRUE(board.SendTo(LocalPort(endpoint), NumberedReply(i)));
+    LetArrive();
+    endpoint.Drain();
+    int received = 0;
+    while (endpoint.ReceiveFrom(kMaxDatagramSize)) ++received;
+    const DatagramLosses losses = endpoint.Losses();
+    EXPECT_EQ(received + static_cast<int>(losses.Total()), c.sent);
+    EXPECT_EQ(losses.system > 0, c.systemDrops);
+    EXPECT_EQ(losses.queue > 0, c.queueDrops);
+  }
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ class FakeEndpoint final : public DatagramEndpoint {
     // Runs on every receive attempt before it looks at `incoming`, e.g. to
     // let a flood keep arriving.
     std::function<void()> onReceive;
+    // What the endpoint reports as lost; the test sets it.
+    DatagramLosses losses;
   };
 
   explicit FakeEndpoint(State& state) : state_(state) {}
@@ -93,6 +95,7 @@ class FakeEndpoint final : public DatagramEndpoint {
     return std::nullopt;
   }
   void Close() override { state_.closed = true; }
+  DatagramLosses Losses() const override { return state_.losses; }
 
  private:
   State& state_;

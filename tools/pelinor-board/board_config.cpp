@@ -1,12 +1,12 @@
 #include "tools/pelinor-board/board_config.h"
 
+#include <array>
 #include <charconv>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace pelinor {
 
@@ -105,11 +105,46 @@ BoardSettings ReadBoard(const json& entry, std::size_t index, const std::string&
   return settings;
 }
 
+// nlohmann/json keeps the last of two equal keys without a word, so a board
+// written with "ip" twice would quietly play the second. The parser's
+// callback sees every key of a board's object before the value is stored.
+class DuplicateKeyCheck {
+ public:
+  explicit DuplicateKeyCheck(const std::string& file) : file_(file) {}
+
+  bool operator()(int depth, json::parse_event_t event, const json& parsed) {
+    constexpr int kBoardDepth = 1;  // the elements of the top-level array
+    if (depth == kBoardDepth &&
+        (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start ||
+         event == json::parse_event_t::value)) {
+      ++board_;
+      keys_.clear();
+    }
+    if (depth == kBoardDepth + 1 && event == json::parse_event_t::key) {
+      const std::string& key = parsed.get_ref<const std::string&>();
+      if (!keys_.insert(key).second) {
+        throw ConfigError{file_ + ": board " + std::to_string(board_) + ": \"" + key +
+                          "\" is given twice"};
+      }
+    }
+    return true;
+  }
+
+ private:
+  const std::string& file_;
+  std::size_t board_ = 0;
+  std::set<std::string> keys_;
+};
+
 std::vector<BoardSettings> ReadBoards(std::string_view text, const std::string& file) {
   json document;
   try {
-    document = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& error) {
+    DuplicateKeyCheck check(file);
+    document = json::parse(text.begin(), text.end(),
+                           [&check](int depth, json::parse_event_t event, json& parsed) {
+                             return check(depth, event, parsed);
+                           });
+  } catch (const json::exception& error) {  // a number out of range is no parse_error
     throw ConfigError{file + ": not valid JSON: " + error.what()};
   }
   if (!document.is_array()) throw ConfigError{file + ": must hold a JSON array of boards"};
@@ -177,14 +212,28 @@ BoardConfig ParseBoardConfig(std::string_view text, std::string_view fileName) {
 }
 
 BoardConfig ReadBoardConfig(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return {{}, path + ": is a directory"};
+  const std::string tooLarge = path + ": larger than " + std::to_string(kMaxConfigFileSize) +
+                               " bytes, the most a configuration file may hold";
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status)) return {{}, path + ": is a directory"};
+  // A regular file is measured before a byte is read; anything else (a pipe,
+  // a device) is read only up to one byte past the bound.
+  if (std::filesystem::is_regular_file(status) &&
+      std::filesystem::file_size(path, error) > kMaxConfigFileSize && !error) {
+    return {{}, tooLarge};
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) return {{}, path + ": cannot be read (missing or not readable)"};
-  std::ostringstream text;
-  text << file.rdbuf();
+  std::string text;
+  std::array<char, 64 * 1024> chunk;
+  while (file && text.size() <= kMaxConfigFileSize) {
+    file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+  }
   if (file.bad()) return {{}, path + ": cannot be read"};
-  return ParseBoardConfig(text.str(), path);
+  if (text.size() > kMaxConfigFileSize) return {{}, tooLarge};
+  return ParseBoardConfig(text, path);
 }
 
 }  // namespace pelinor

@@ -45,6 +45,7 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
   CLI::App app{"Plays VARKEL-26 boards on UDP port 9999, for trying Pelinor without hardware.",
                "pelinor-board"};
   app.footer(kExamples);
+  app.set_version_flag("--version", "pelinor-board " PELINOR_VERSION);
   BoardOptions options;
   auto* boards = app.add_option("--boards", options.boards, "number of default boards (default 1)")
                      ->check(CLI::Range(std::size_t{1}, kMaxBoards));

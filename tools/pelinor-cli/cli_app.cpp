@@ -97,6 +97,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
       "IP address and net mask.",
       "pelinor-cli");
   app.footer(kFooter);
+  app.set_version_flag("--version", "pelinor-cli " PELINOR_VERSION);
   app.require_subcommand(1);
 
   CommonText searchCommon;
@@ -167,6 +168,9 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     env.out << app.help();
+    return kExitSuccess;
+  } catch (const CLI::CallForVersion& version) {
+    env.out << version.what() << "\n";
     return kExitSuccess;
   } catch (const CLI::ParseError& error) {
     env.err << "pelinor-cli: " << error.what() << "\n"

@@ -93,9 +93,24 @@ int CliEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
   return static_cast<int>(bytes.size());
 }
 
+void CliEndpoint::Drain() {
+  inner_->Drain();
+  ReportNewLosses();
+}
+
+void CliEndpoint::ReportNewLosses() {
+  if (verbose_ == nullptr) return;
+  const DatagramLosses losses = inner_->Losses();
+  if (losses.Total() <= lossesReported_) return;
+  lossesReported_ = losses.Total();
+  *verbose_ << "pelinor-cli: " << losses.Total() << " datagrams lost so far (" << losses.system
+            << " dropped by the system, " << losses.queue << " past the program's queue)\n";
+}
+
 std::optional<ReceivedDatagram> CliEndpoint::ReceiveFrom(std::size_t maxSize) {
   auto received = inner_->ReceiveFrom(maxSize);
   lastError_ = inner_->LastError();
+  ReportNewLosses();
   return received;
 }
 

@@ -31,12 +31,17 @@ class CliEndpoint final : public DatagramEndpoint {
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
   void Close() override { inner_->Close(); }
   int ReceiveBufferSize() const override { return inner_->ReceiveBufferSize(); }
+  int ReadyDescriptor() const override { return inner_->ReadyDescriptor(); }
+  void Drain() override;
+  DatagramLosses Losses() const override { return inner_->Losses(); }
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
   bool CreateFailed() const { return createFailed_; }
 
  private:
   void StartDatagram(std::span<const std::uint8_t> bytes, std::uint32_t address);
+  // With --verbose, a line whenever more datagrams were lost since the last one.
+  void ReportNewLosses();
 
   std::unique_ptr<DatagramEndpoint> inner_;
   std::vector<BroadcastTarget> targets_;
@@ -47,6 +52,7 @@ class CliEndpoint final : public DatagramEndpoint {
   std::vector<std::uint8_t> pendingBytes_;
   std::vector<std::uint32_t> pendingAddresses_;
   bool anySent_ = false;
+  std::uint64_t lossesReported_ = 0;
 };
 
 }  // namespace pelinor::cli

@@ -12,6 +12,7 @@
 #include "tools/pelinor-cli/exchange_driver.h"
 #include "tools/pelinor-cli/fd_output.h"
 #include "tools/pelinor-cli/log_sink.h"
+#include "tools/pelinor-cli/loss_report.h"
 #include "tools/pelinor-cli/table_output.h"
 
 namespace pelinor::cli {
@@ -27,7 +28,20 @@ class Session {
                                   settings.verbose ? &env.err : nullptr)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system, hooks_),
         driver_(exchange_, *endpoint_, env.clock, settings.fast,
-                settings.verbose ? &env.err : nullptr) {}
+                settings.verbose ? &env.err : nullptr),
+        clock_(env.clock),
+        err_(env.err),
+        fast_(settings.fast) {
+    clock_.Watch(endpoint_);
+  }
+  // Every way out of a command passes here, so the losses are always told, last.
+  ~Session() {
+    clock_.Watch(nullptr);
+    ReportLosses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(), fast_, err_);
+    err_.flush();
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   CliHooks& Hooks() { return hooks_; }
   CliEndpoint& Endpoint() { return *endpoint_; }
@@ -39,6 +53,9 @@ class Session {
   CliEndpoint* endpoint_;  // owned by the exchange
   BoardExchange exchange_;
   ExchangeDriver driver_;
+  TickClock& clock_;
+  std::ostream& err_;
+  bool fast_;
 };
 
 // Without a socket nothing went out, which is a failure and not an empty network.

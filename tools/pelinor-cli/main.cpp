@@ -1,7 +1,10 @@
 #include <unistd.h>
 
+#include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/socket_startup.h"
@@ -17,6 +20,26 @@ std::optional<pelinor::cli::TerminalEncoding> TerminalOf(int fd) {
   return pelinor::cli::EnvironmentTerminalEncoding();
 }
 
+// PELINOR_RECEIVE_BUFFER=BYTES makes the socket ask for that buffer the way
+// an unprivileged process does (capped at net.core.rmem_max), so that a
+// privileged run can show what a stock system loses.
+bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err) {
+  const char* text = std::getenv("PELINOR_RECEIVE_BUFFER");
+  if (text == nullptr) return true;
+  const std::string_view value(text);
+  int bytes = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), bytes);
+  if (value.empty() || error != std::errc{} || end != value.data() + value.size() || bytes <= 0) {
+    err << "pelinor-cli: PELINOR_RECEIVE_BUFFER=\"" << value
+        << "\": must be a number of bytes above 0\n";
+    err.flush();
+    return false;
+  }
+  options.receiveBuffer = bytes;
+  options.forceReceiveBuffer = false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,10 +48,12 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   pelinor::cli::FdOutputStream out(STDOUT_FILENO);
   pelinor::cli::FdOutputStream err(STDERR_FILENO);
+  pelinor::UdpEndpointOptions options;
+  if (!ReadEndpointOptions(options, err)) return pelinor::cli::kExitUsage;
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
-  pelinor::cli::CliEnvironment env{pelinor::MakeUdpEndpoint,
+  pelinor::cli::CliEnvironment env{[&options] { return pelinor::MakeUdpEndpoint(options); },
                                    pelinor::cli::ReadInterfaceInventory,
                                    system,
                                    clock,

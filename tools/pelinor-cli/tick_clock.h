@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/datagram_endpoint.h"
+
 namespace pelinor::cli {
 
 // The tick loop's time, behind an interface so that tests run a whole
@@ -13,8 +15,17 @@ class TickClock {
   virtual TimePoint Now() = 0;
   // Returns at once when the moment has passed.
   virtual void SleepUntil(TimePoint moment) = 0;
+  // While sleeping, the datagrams that arrive on this endpoint are taken into
+  // its own queue as they come; null stops that.
+  virtual void Watch(DatagramEndpoint* endpoint) { watched_ = endpoint; }
+
+ protected:
+  DatagramEndpoint* watched_ = nullptr;
 };
 
+// Sleeps in poll() on the watched endpoint's descriptor, draining it each
+// time a datagram arrives, so that a burst larger than the system's receive
+// buffer is kept whole between two ticks.
 class SteadyTickClock final : public TickClock {
  public:
   TimePoint Now() override { return std::chrono::steady_clock::now(); }

@@ -97,7 +97,10 @@ void CLocatorDlg::AddAboutItem() {
 }
 
 void CLocatorDlg::OnTimer(int timerId) {
-  if (timerId == kTickTimerId) boardExchange.Tick();
+  if (timerId == kTickTimerId) {
+    boardExchange.Tick();
+    intake_.Follow(boardExchange.Endpoint());
+  }
   CDialog::OnTimer(timerId);
 }
 

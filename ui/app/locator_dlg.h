@@ -11,6 +11,7 @@
 #include "exchange/exchange_hooks.h"
 #include "platform/datagram_endpoint.h"
 #include "platform/system_services.h"
+#include "ui/app/endpoint_intake.h"
 #include "ui/app/log_view.h"
 #include "ui/framework/dialog.h"
 
@@ -71,6 +72,7 @@ class CLocatorDlg : public CDialog, private ExchangeHooks {
   std::unique_ptr<SystemServices> ownSystem_;  // set when the parts named none
   int tickIntervalMs_;
   BoardExchange boardExchange;
+  EndpointIntake intake_;  // after the exchange: stops watching before its endpoint closes
   QIcon mainIcon;
   LogView logView_;
   QPointer<WindowMenu> windowMenu_;

@@ -13,8 +13,9 @@ int main(int argc, char* argv[]) {
   static int programOnlyCount = 1;
   QApplication qtApp(programOnlyCount, programOnly);
   QApplication::setApplicationVersion(QStringLiteral(PELINOR_VERSION));
-  // Wayland compositors match the window to pelinor.desktop by this name.
-  QGuiApplication::setDesktopFileName(QStringLiteral("pelinor"));
+  // Wayland compositors match the window to invalid.pelinor.Pelinor.desktop
+  // by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("invalid.pelinor.Pelinor"));
   pelinor::RegisterAppResources();
 
   pelinor::CLocatorApp app;

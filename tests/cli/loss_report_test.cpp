@@ -1,0 +1,77 @@
+// Datagrams that never reached the exchange are reported, never passed over.
+#include <gtest/gtest.h>
+
+#include "tests/cli/cli_fixture.h"
+
+namespace pelinor::testing {
+namespace {
+
+using LossReportTest = CliTest;
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(LossReportTest, ANonzeroCountEndsTheRunOnStderrWithTheRemedyForItsCause) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    DatagramLosses losses;
+    const char* count;  // nullptr: no report at all
+    bool rmemRemedy;
+    bool fastRemedy;
+  } cases[] = {
+      {"nothing lost", {"search"}, {0, 0}, nullptr, false, false},
+      {"the system's buffer overflowed",
+       {"search"},
+       {3488, 0},
+       "3488 datagrams were lost",
+       true,
+       false},
+      {"the queue was full", {"search", "--json"}, {0, 12}, "12 datagrams were lost", false, true},
+      {"both, already --fast", {"search", "--fast"}, {5, 7}, "12 datagrams were lost", true, false},
+      {"configure",
+       {"configure", "--mac", "00:90:e2:1a:2b:3c"},
+       {2, 0},
+       "2 datagrams were lost",
+       true,
+       false},
+  };
+  boards.emplace_back();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    err.str("");
+    endpoint.losses = c.losses;
+    Run(c.args);
+    const std::string text = err.str();
+    EXPECT_EQ(Has(text, "were lost"), c.count != nullptr) << text;
+    EXPECT_EQ(Has(text, "net.core.rmem_max"), c.rmemRemedy) << text;
+    EXPECT_EQ(Has(text, "use --fast"), c.fastRemedy) << text;
+    if (c.count != nullptr) {
+      EXPECT_TRUE(Has(text, std::string("pelinor-cli: ") + c.count)) << text;
+      EXPECT_TRUE(text.ends_with(c.fastRemedy ? "on each tick.\n" : "a larger buffer.\n")) << text;
+    }
+  }
+}
+
+TEST_F(LossReportTest, VerboseTellsEachNewLossAsItHappens) {
+  boards.emplace_back();
+  int sleeps = 0;
+  clock.onSleep = [&] {
+    if (++sleeps == 3) endpoint.losses = {40, 0};
+    if (sleeps == 6) endpoint.losses = {40, 2};
+  };
+  Run({"search", "--verbose"});
+  const std::string text = err.str();
+  const auto first = text.find("pelinor-cli: 40 datagrams lost so far (40 dropped by the system");
+  const auto second =
+      text.find("pelinor-cli: 42 datagrams lost so far (40 dropped by the system, 2");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(text.find("40 datagrams lost so far", first + 20), std::string::npos) << "told once";
+  EXPECT_LT(second, text.find("42 datagrams were lost"));
+}
+
+}  // namespace
+}  // namespace pelinor::testing

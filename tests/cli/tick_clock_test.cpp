@@ -1,0 +1,66 @@
+// The real clock on a real socket: meant to run only inside a private
+// network namespace (see CMakeLists.txt); every datagram goes to 127.0.0.1.
+#include "tools/pelinor-cli/tick_clock.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/posix/posix_endpoint.h"
+#include "protocol/datagram.h"
+
+namespace pelinor::cli {
+namespace {
+
+// A burst of 4,000 replies at the buffer an unprivileged process gets on a
+// stock kernel (212,992 asked, 512 replies held): the ticks sleep through it,
+// and what the clock drained while sleeping is all there afterwards.
+TEST(SteadyTickClock, DrainsTheWatchedEndpointWhileItSleeps) {
+  constexpr int kReplies = 4000;
+  PosixEndpoint endpoint({212992, false, {}});
+  ASSERT_TRUE(endpoint.Create());
+  std::string address;
+  int port = 0;
+  ASSERT_TRUE(endpoint.GetSockName(address, port));
+
+  const int board = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(board, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    const std::vector<std::uint8_t> reply(kIdentityReplySize, 0);
+    // As boards on a wire do, in runs with short gaps, fast enough that the
+    // system's buffer alone would overflow within one tick.
+    for (int i = 0; i < kReplies; ++i) {
+      sendto(board, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+             sizeof to);
+      if (i % 64 == 63) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    done = true;
+  });
+
+  SteadyTickClock clock;
+  clock.Watch(&endpoint);
+  for (auto tick = clock.Now(); !done;) clock.SleepUntil(tick += std::chrono::milliseconds(100));
+  sender.join();
+  clock.SleepUntil(clock.Now() + std::chrono::milliseconds(50));
+  clock.Watch(nullptr);
+  close(board);
+
+  int received = 0;
+  while (endpoint.ReceiveFrom(kMaxDatagramSize)) ++received;
+  EXPECT_EQ(received, kReplies);
+  EXPECT_EQ(endpoint.Losses().Total(), 0u);
+}
+
+}  // namespace
+}  // namespace pelinor::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/datagram_endpoint.h"
+
+class QSocketNotifier;
+
+namespace pelinor {
+
+// Drains the endpoint into its own queue from the event loop as soon as a
+// datagram arrives, so that a burst waits there rather than overflowing the
+// system's buffer between two ticks; the ticks still take one datagram each.
+class EndpointIntake {
+ public:
+  EndpointIntake();
+  ~EndpointIntake();
+  EndpointIntake(const EndpointIntake&) = delete;
+  EndpointIntake& operator=(const EndpointIntake&) = delete;
+
+  // Starts (or keeps) watching the endpoint's descriptor once it has one;
+  // cheap enough to call on every tick.
+  void Follow(DatagramEndpoint& endpoint);
+
+ private:
+  std::unique_ptr<QSocketNotifier> notifier_;
+  int descriptor_ = -1;
+};
+
+}  // namespace pelinor
