@@ -77,6 +77,7 @@ measure() {
   case $kind in intake | log) kill "$pid" 2>/dev/null || true ;; esac
   wait "$pid" 2>/dev/null || true
   awk -v n="$boards" '$2 >= n { print $3; found = 1; exit } END { if (!found) print "-" }' "$report"
+  [ -z "${VERBOSE:-}" ] || cat "$report" >&2
 }
 
 median() { tr ' ' '\n' | grep -v -e '^-$' -e '^$' | sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -10,11 +10,14 @@
 // clock in the same way.
 //
 // Each drain of at least PELINOR_DRAIN_MIN datagrams (default 2) is appended
-// as one line "drain DATAGRAMS NANOSECONDS" to the file PELINOR_DRAIN_REPORT
+// as one line "drain DATAGRAMS NANOSECONDS PAGE-FAULTS" (the minor faults of
+// the process meanwhile: memory it touched for the first time) to the file
+// PELINOR_DRAIN_REPORT
 // (nothing without it) when it ends, so the process may be killed afterwards.
 #include <dlfcn.h>
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -48,6 +51,7 @@ struct Drain {
   long long start = 0;
   long long datagrams = 0;
   long long waitedBefore = 0;
+  long faultsBefore = 0;
   bool foundEmpty = false;  // a receive since the start found nothing waiting
   long long emptyAt = 0;    // when the latest such receive returned
 };
@@ -56,14 +60,22 @@ constexpr int kSockets = 1024;
 Drain drains[kSockets + 1];  // descriptors beyond the table share the last
 int running = 0;             // how many drains are running
 
-Drain& DrainOf(int fd) { return drains[fd >= 0 && fd < kSockets ? fd : kSockets]; }
+Drain& DrainOf(int fd) {
+  return drains[fd >= 0 && fd < kSockets ? fd : kSockets];
+}
 
 template <typename Function>
 Function Next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-void Report(long long datagrams, long long nanoseconds) {
+long Faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+void Report(long long datagrams, long long nanoseconds, long faults) {
   static const char* path = std::getenv("PELINOR_DRAIN_REPORT");
   static const long long least = [] {
     const char* text = std::getenv("PELINOR_DRAIN_MIN");
@@ -71,13 +83,14 @@ void Report(long long datagrams, long long nanoseconds) {
   }();
   if (path == nullptr || datagrams < least) return;
   if (std::FILE* file = std::fopen(path, "a")) {
-    std::fprintf(file, "drain %lld %lld\n", datagrams, nanoseconds);
+    std::fprintf(file, "drain %lld %lld %ld\n", datagrams, nanoseconds, faults);
     std::fclose(file);
   }
 }
 
 void End(Drain& drain, long long at) {
-  Report(drain.datagrams, at - drain.start - (waited - drain.waitedBefore));
+  Report(drain.datagrams, at - drain.start - (waited - drain.waitedBefore),
+         Faults() - drain.faultsBefore);
   drain = {};
   --running;
 }
@@ -99,7 +112,7 @@ auto Timed(int fd, Call call) {
   const int error = errno;
   if (taken > 0) {
     if (!drain.running) {
-      drain = {true, entered, 0, waited, false, 0};
+      drain = {true, entered, 0, waited, Faults(), false, 0};
       ++running;
     }
     drain.datagrams += taken;
