@@ -37,21 +37,6 @@ std::string Dotted(std::uint32_t address) {
   return text;
 }
 
-// The wire's single bytes as the characters U+0001..U+00FF, in UTF-8.
-std::string Utf8FromLatin1(const std::string& bytes) {
-  std::string utf8;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
-}
-
 // What board i says about itself in its identity reply.
 BoardSettings FromReply(const BoardReply& reply) {
   PELINOR_FUZZ_CHECK(reply.kind == ReplyKind::IdentityReply);
@@ -67,7 +52,7 @@ nlohmann::json AsFileEntry(const BoardSettings& board) {
   std::string mac;
   for (const std::uint8_t byte : board.mac) mac += (mac.empty() ? "" : ":") + Hex(byte);
   return {{"mac", mac},
-          {"description", Utf8FromLatin1(board.description)},
+          {"description", fuzz::Utf8FromLatin1(board.description)},
           {"ip", board.ipAddress == 0 ? std::string("dhcp") : Dotted(board.ipAddress)},
           {"mask", Dotted(board.netMask)},
           {"gateway", Dotted(board.gateway)},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace pelinor::fuzz {
 
@@ -30,6 +31,22 @@ class ExactCopy {
   std::size_t size_;
   std::unique_ptr<std::uint8_t[]> bytes_;
 };
+
+// The wire's single bytes as the characters U+0000..U+00FF, in UTF-8. The
+// oracles' own conversion, written apart from the CLI's on purpose.
+inline std::string Utf8FromLatin1(const std::string& bytes) {
+  std::string utf8;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
 
 }  // namespace pelinor::fuzz
 

@@ -29,23 +29,10 @@ std::vector<ReceivedDatagram> Datagrams(std::span<const std::uint8_t> input) {
   return datagrams;
 }
 
-std::string Utf8Of(const std::string& latin1) {
-  std::string utf8;
-  for (const char c : latin1) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
-}
-
 std::vector<std::string> FieldsOf(const BoardRecord& record, bool terminal) {
   const auto text = [&](const std::string& latin1) {
-    return terminal ? cli::TerminalSafe(latin1, cli::TerminalEncoding::Utf8) : Utf8Of(latin1);
+    return terminal ? cli::TerminalSafe(latin1, cli::TerminalEncoding::Utf8)
+                    : fuzz::Utf8FromLatin1(latin1);
   };
   return {MacText(record.Mac()),
           text(record.SenderAddress()),

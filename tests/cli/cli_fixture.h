@@ -42,6 +42,7 @@ struct Board : BoardReply {
     gateway = {198, 18, 0, 1};
   }
   std::vector<std::uint8_t> Reply() const { return Bytes(); }
+  std::string sender = "127.0.0.2";  // the address its replies come from
 };
 
 inline std::vector<std::uint8_t> MacReply(std::uint8_t type, const MacAddress& mac) {
@@ -61,9 +62,17 @@ class CliTest : public ::testing::Test {
 
   // Set to make stdout or stderr a terminal of that encoding.
   std::optional<cli::TerminalEncoding> outTerminal, errTerminal;
+  // Ends a watch when it gives true; asked on every tick.
+  std::function<bool()> interrupted = [] { return false; };
 
   int Run(std::vector<std::string> args) { return RunWith(args, out, err); }
   int RunWith(std::vector<std::string> args, std::ostream& toOut, std::ostream& toErr) {
+    // Wall time runs with the fake clock, from midnight of 2026-12-31 UTC.
+    const auto wallClock = [this] {
+      return std::chrono::system_clock::time_point(std::chrono::seconds(1798675200)) +
+             std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                 clock.now.time_since_epoch());
+    };
     cli::CliEnvironment env{[this] { return std::make_unique<FakeEndpoint>(endpoint); },
                             [this] { return inventory; },
                             system,
@@ -71,7 +80,10 @@ class CliTest : public ::testing::Test {
                             toOut,
                             toErr,
                             outTerminal,
-                            errTerminal};
+                            errTerminal,
+                            false,
+                            wallClock,
+                            [this] { return interrupted(); }};
     return cli::RunCli(args, env);
   }
 
@@ -85,11 +97,44 @@ class CliTest : public ::testing::Test {
       const auto& bytes = endpoint.sent.back().bytes;
       if (bytes.empty()) return;
       if (bytes[0] == type_byte::kIdentify) {
-        for (const Board& board : boards) endpoint.incoming.push_back(Incoming(board.Reply()));
+        for (const Board& board : boards) {
+          endpoint.incoming.push_back(Incoming(board.Reply(), board.sender));
+        }
       } else if (bytes[0] == type_byte::kConfigure && answer) {
         for (auto& reply : answer(bytes)) endpoint.incoming.push_back(Incoming(std::move(reply)));
       }
     };
+  }
+
+  // The boards take a configure request as the stand-in boards do: each
+  // board with the MAC (and, with `to` given, only one answering from that
+  // address) takes the values and acknowledges.
+  void BoardsTakeRequests() {
+    answer = [this](const std::vector<std::uint8_t>& request) {
+      BoardRecord asked;
+      std::copy(request.begin() + 1, request.end(), asked.bytes.begin());
+      const std::string to = DottedText(endpoint.sent.back().address);
+      std::vector<std::vector<std::uint8_t>> acks;
+      for (Board& board : boards) {
+        if (board.mac != asked.Mac()) continue;
+        if (endpoint.sent.back().address != kLimitedBroadcast && board.sender != to) continue;
+        board.mac = asked.NewMac();
+        board.ip = DottedOctets(asked.IpAddress());
+        board.mask = DottedOctets(asked.NetMask());
+        board.gateway = DottedOctets(asked.Gateway());
+        const bool changed = asked.NewMac() != asked.Mac();
+        acks.push_back(MacReply(changed ? 0x81 : 0x01, board.mac));
+      }
+      return acks;
+    };
+  }
+
+  std::vector<std::vector<std::uint8_t>> SentOfTypeBytes(std::uint8_t type) const {
+    std::vector<std::vector<std::uint8_t>> bytes;
+    for (const auto& sent : endpoint.sent) {
+      if (!sent.bytes.empty() && sent.bytes[0] == type) bytes.push_back(sent.bytes);
+    }
+    return bytes;
   }
 
   int SentOfType(std::uint8_t type) const {

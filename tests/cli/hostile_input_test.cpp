@@ -101,9 +101,9 @@ TEST_F(CliTest, CsvOnATerminalHasNoLineBreakButTheRecordEnds) {
   outTerminal = TerminalEncoding::Utf8;
   EXPECT_EQ(Run({"search", "--csv"}), cli::kExitSuccess);
   EXPECT_EQ(out.str(),
-            "mac,sender,description,ip,mask,gateway,dhcp,octet6\r\n"
+            "mac,sender,description,ip,mask,gateway,dhcp,octet6,conflicts\r\n"
             "00:90:e2:1a:2b:3d,127.0.0.2,\"a,\"\"b\"\"\\x0d\\x0a\\x1b[2J\xc3\xa9\","
-            "198.18.0.20,255.255.255.0,198.18.0.1,false,66\r\n");
+            "198.18.0.20,255.255.255.0,198.18.0.1,false,66,outside-host-networks\r\n");
   outTerminal.reset();
   out.str("");
   EXPECT_EQ(Run({"search", "--csv"}), cli::kExitSuccess);

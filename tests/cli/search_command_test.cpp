@@ -17,10 +17,18 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 class SearchCommandTest : public CliTest {
  protected:
+  // Boards of the host's own network, each with an address of its own, so
+  // that a search finds nothing to warn about.
+  void SetUp() override {
+    CliTest::SetUp();
+    inventory.ipv4.push_back({"veth0", 0xC6120001, 0xFFFF0000, 0xC612FFFF, true, false, true});
+    inventory.names.push_back("veth0");
+  }
   void AddBoards(int count) {
     for (int i = 0; i < count; ++i) {
       Board board;
       board.mac = {0x02, 0, 0, 0, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
+      board.ip = {198, 18, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
       board.description = "Board " + std::to_string(i + 1);
       boards.push_back(board);
     }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Two networks: this namespace's loopback with a near board, and a second
 # namespace behind a veth pair (198.18.0.0/24) with a far board. Only a
-# search sent to every interface finds both.
+# search sent to every interface, or also to the far board's address with
+# --to, finds both.
 . "$(dirname "$0")/e2e_lib.sh"
 
 unshare --net sleep 600 &
@@ -32,16 +33,17 @@ nsenter --net="$FAR" "$BOARD" --config "$WORK/far.json" 2>"$WORK/far.log" &
 STARTED="$STARTED $!"
 wait_for_board "$FAR"
 
-NEAR_ROW='02:00:00:00:0a:01,127.0.0.2,near side,198.18.0.1,255.255.255.0,198.18.0.254,false,1'
+# The last column is empty: neither board has a conflict.
+NEAR_ROW='02:00:00:00:0a:01,127.0.0.2,near side,198.18.0.1,255.255.255.0,198.18.0.254,false,1,'
 # The far board's text holds a comma, quotes and a Latin-1 byte (é as 0xE9 on
 # the wire), so its field is quoted with doubled quotes, in UTF-8.
-FAR_ROW='02:00:00:00:0b:01,198.18.0.2,"far, ""side"" café",198.18.0.2,255.255.255.0,198.18.0.254,false,1'
+FAR_ROW='02:00:00:00:0b:01,198.18.0.2,"far, ""side"" café",198.18.0.2,255.255.255.0,198.18.0.254,false,1,'
 
 search_csv() {
   out=$1
   shift
   expect_status 0 "$CLI" search --csv "$@" >"$out" 2>"$out.err"
-  head -n 1 "$out" | grep -qx "mac,sender,description,ip,mask,gateway,dhcp,octet6$(printf '\r')" ||
+  head -n 1 "$out" | grep -qx "mac,sender,description,ip,mask,gateway,dhcp,octet6,conflicts$(printf '\r')" ||
     fail "no CSV header row in $out"
 }
 has_row() {
@@ -66,6 +68,20 @@ grep -q "sent IdentifyRequest ([0-9]* bytes) to 198.18.0.255:9999" "$WORK/pel0.c
 search_csv "$WORK/all.csv" --all-interfaces --expect 2
 has_row "$NEAR_ROW" "$WORK/all.csv" || fail "--all-interfaces misses the near board"
 has_row "$FAR_ROW" "$WORK/all.csv" || fail "--all-interfaces misses the far board"
+
+# --to: the broadcast stays on this side, the far board is asked directly
+# (as across a router, which would drop the broadcast), into one table; a
+# directed broadcast of the far network does as well.
+search_csv "$WORK/to.csv" --to 198.18.0.2 --expect 2 --verbose
+has_row "$NEAR_ROW" "$WORK/to.csv" || fail "--to lost the near board"
+has_row "$FAR_ROW" "$WORK/to.csv" || fail "--to 198.18.0.2 misses the far board: $(cat "$WORK/to.csv.err")"
+[ "$(count "sent IdentifyRequest" "$WORK/to.csv.err")" -eq 2 ] || fail "--to: $(cat "$WORK/to.csv.err")"
+search_csv "$WORK/to-bcast.csv" --to 198.18.0.255
+has_row "$FAR_ROW" "$WORK/to-bcast.csv" || fail "--to 198.18.0.255 misses the far board"
+expect_status 0 "$CLI" configure --to 198.18.0.2 --mac 02:00:00:00:0b:01 --ip 198.18.0.21 \
+  --verify >"$WORK/far-to.out" 2>"$WORK/far-to.err"
+grep -q "Verified: board 02:00:00:00:0b:01 shows IP address 198.18.0.21" "$WORK/far-to.out" ||
+  fail "far board not configured through --to: $(cat "$WORK/far-to.out" "$WORK/far-to.err")"
 
 # The far board is configured across the link too.
 expect_status 0 "$CLI" configure --all-interfaces --mac 02:00:00:00:0b:01 --ip 198.18.0.20 \

@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "tools/pelinor-cli/apply_command.h"
+#include "tools/pelinor-cli/watch_command.h"
+
 namespace pelinor::cli {
 
 namespace {
@@ -13,14 +16,24 @@ constexpr const char* kFooter = R"(Examples:
   pelinor-cli search --all-interfaces --csv --expect 2
   pelinor-cli configure --mac 00:90:e2:1a:2b:3d --ip 198.18.0.50 --mask 255.255.255.0 --verify
   pelinor-cli configure --mac 00:90:e2:1a:2b:3d --dhcp --interface eth0
+  pelinor-cli search --fast --expect 24 --json
+  pelinor-cli search --to 198.19.7.255 --to 198.19.8.20 --csv
+  pelinor-cli apply boards.csv --fast --verify
+  pelinor-cli watch --interval 2 --json
+
+After a search, search, apply and watch report conflicts on stderr (and in a
+"conflicts" field of --json and --csv): an IP address used by two boards, a
+MAC that answered from two senders or with different settings, a net mask
+that is not contiguous, an address in none of this host's networks.
 
 Exit status: 0 success; 1 no such board, a bad-MAC reply, no answer in time,
-a failed --verify or fewer boards than --expect; 2 a usage error or a bad
-value (then nothing is sent).)";
+a failed --verify, fewer boards than --expect, an ambiguous MAC, any plan row
+that failed; 2 a usage error, a bad value or a bad plan (then nothing is sent).)";
 
 // The options that search and configure share, as read from the command line.
 struct CommonText {
   std::vector<std::string> interfaces;
+  std::vector<std::string> to;
   bool allInterfaces = false;
   bool fast = false;
   bool verbose = false;
@@ -32,6 +45,12 @@ void AddCommon(CLI::App& command, CommonText& text) {
                   "Send to the directed broadcast address of this IPv4 interface instead of "
                   "255.255.255.255; repeat for more (e.g. --interface eth0 --interface lo)")
       ->type_name("NAME")
+      ->allow_extra_args(false);
+  command
+      .add_option("--to", text.to,
+                  "Also send to this unicast or directed broadcast address, e.g. of a network "
+                  "beyond a router; repeat for more (e.g. --to 198.19.7.255)")
+      ->type_name("ADDRESS")
       ->allow_extra_args(false);
   command.add_flag("--all-interfaces", text.allInterfaces,
                    "Send to every IPv4 interface that is up and can broadcast, and to the "
@@ -54,11 +73,19 @@ Checked<CommonSettings> CheckCommon(const CommonText& text, CliEnvironment& env)
                                                                      : env.readInventory());
   if (!targets) return Checked<CommonSettings>::Fail(targets.error);
   settings.targets = *targets.value;
+  for (const std::string& to : text.to) {
+    const auto address = ReadAddressOption("--to", to);
+    if (!address) return Checked<CommonSettings>::Fail(address.error);
+    const bool known =
+        std::any_of(settings.targets.begin(), settings.targets.end(),
+                    [&](const BroadcastTarget& t) { return t.address == *address.value; });
+    if (!known) settings.targets.push_back({"", *address.value});
+  }
   return Checked<CommonSettings>::Ok(std::move(settings));
 }
 
 struct ConfigureText {
-  std::string mac, ip, mask, gateway, newMac, wait = "5";
+  std::string mac, ip, mask, gateway, newMac, sender, wait = "5";
   bool dhcp = false, reset = false, verify = false;
 };
 
@@ -81,6 +108,11 @@ std::optional<std::string> CheckConfigure(const ConfigureText& text, CLI::App& c
     const auto newMac = ReadMacOption("--new-mac", text.newMac);
     if (!newMac) return newMac.error;
     settings.newMac = newMac.value;
+  }
+  if (command.count("--sender") != 0) {
+    const auto sender = ReadAddressOption("--sender", text.sender);
+    if (!sender) return sender.error;
+    settings.sender = sender.value;
   }
   const auto wait = ReadSecondsOption("--wait", text.wait);
   if (!wait) return wait.error;
@@ -118,7 +150,8 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
   rawFlag->excludes(jsonFlag)->excludes(csvFlag);
   search
       ->add_option("--expect", expect,
-                   "Exit 1 when fewer than N distinct boards answer (e.g. --expect 3)")
+                   "Exit 1 when fewer than N distinct boards answer; with --fast the search "
+                   "ends as soon as N have answered (e.g. --expect 3)")
       ->type_name("N");
 
   CommonText configureCommon;
@@ -162,6 +195,54 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
   configure->add_flag("--verify", configureText.verify,
                       "After the acknowledgement, search again and check that the board shows "
                       "the IP address, net mask and DHCP state that were sent (e.g. --verify)");
+  configure
+      ->add_option("--sender", configureText.sender,
+                   "When the MAC answered from several addresses with different settings: the "
+                   "one meant; the request goes to it alone (e.g. --sender 198.18.0.7)")
+      ->type_name("ADDRESS");
+
+  CommonText applyCommon;
+  std::string planFile, applyWait = "5";
+  bool applyDryRun = false, applyJson = false, applyVerify = false;
+  CLI::App* apply = app.add_subcommand(
+      "apply",
+      "Configure every board of a plan (the CSV or JSON of search, edited) in one run: one "
+      "search, one request per board, a summary table on stdout (e.g. pelinor-cli apply "
+      "boards.csv --verify)");
+  AddCommon(*apply, applyCommon);
+  apply->add_option("PLAN", planFile, "The plan: a CSV or JSON file (e.g. boards.csv)")->required();
+  apply->add_flag("--dry-run", applyDryRun,
+                  "Print the settings and the bytes of each request in hex; send no configure "
+                  "request (e.g. --dry-run)");
+  apply->add_flag("--json", applyJson, "The summary as JSON (e.g. --json)");
+  apply->add_flag("--verify", applyVerify,
+                  "Search once more afterwards and check every configured board (e.g. --verify)");
+  apply
+      ->add_option("--wait", applyWait,
+                   "Seconds to wait for each answer (with --fast: for all), default 5 (e.g. "
+                   "--wait 10)")
+      ->type_name("SECONDS");
+
+  CommonText watchCommon;
+  std::string interval = "5", missed = "2";
+  bool watchJson = false;
+  CLI::App* watch = app.add_subcommand(
+      "watch",
+      "Search again and again until Ctrl+C, one line per board that appeared, changed or "
+      "stopped answering (e.g. pelinor-cli watch --interval 2)");
+  AddCommon(*watch, watchCommon);
+  watch
+      ->add_option("--interval", interval,
+                   "Seconds from one search to the next, 1 to 86400, default 5 (e.g. "
+                   "--interval 2)")
+      ->type_name("SECONDS");
+  watch
+      ->add_option("--missed", missed,
+                   "Searches without an answer after which a board is gone, default 2 (e.g. "
+                   "--missed 3)")
+      ->type_name("N");
+  watch->add_flag("--json", watchJson,
+                  "JSON Lines: one object per event, with its time stamp (e.g. --json)");
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -195,6 +276,46 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
     settings.format = json ? TableFormat::Json : csv ? TableFormat::Csv : TableFormat::Log;
     settings.raw = raw;
     return RunSearchCommand(settings, env);
+  }
+
+  const auto usage = [&](const std::string& message) {
+    env.err << "pelinor-cli: " << message << "\n";
+    return kExitUsage;
+  };
+  if (apply->parsed()) {
+    ApplySettings settings;
+    const auto wait = ReadSecondsOption("--wait", applyWait);
+    if (!wait) return usage(wait.error);
+    settings.waitSeconds = *wait.value;
+    auto common = CheckCommon(applyCommon, env);
+    if (!common) return usage(common.error);
+    settings.common = std::move(*common.value);
+    auto plan = ReadPlanFile(planFile);
+    if (!plan) return usage(plan.error + "; nothing was sent");
+    settings.plan = std::move(*plan.value);
+    settings.dryRun = applyDryRun;
+    settings.json = applyJson;
+    settings.verify = applyVerify;
+    return RunApplyCommand(settings, env);
+  }
+  if (watch->parsed()) {
+    WatchSettings settings;
+    const auto seconds = ReadSecondsOption("--interval", interval);
+    if (!seconds || *seconds.value < 1) {
+      return usage("--interval \"" + interval +
+                   "\": expected a number of seconds from 1 to 86400, e.g. 5");
+    }
+    settings.intervalSeconds = *seconds.value;
+    const auto count = ReadCountOption("--missed", missed);
+    if (!count || *count.value < 1) {
+      return usage("--missed \"" + missed + "\": expected a whole number from 1 up, e.g. 2");
+    }
+    settings.missed = *count.value;
+    auto common = CheckCommon(watchCommon, env);
+    if (!common) return usage(common.error);
+    settings.common = std::move(*common.value);
+    settings.json = watchJson;
+    return RunWatchCommand(settings, env);
   }
 
   ConfigureSettings settings;

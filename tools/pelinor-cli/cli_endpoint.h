@@ -36,6 +36,7 @@ class CliEndpoint final : public DatagramEndpoint {
   DatagramLosses Losses() const override { return inner_->Losses(); }
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
+  void SetTargets(std::vector<BroadcastTarget> targets) { targets_ = std::move(targets); }
   bool CreateFailed() const { return createFailed_; }
 
  private:

@@ -22,7 +22,10 @@ class CliHooks final : public ExchangeHooks {
   bool EditSettings(ConfigFormValues& values) override;
 
   void SetChosenIndex(int index) { chosenIndex_ = index; }
-  void SetEditor(std::function<void(ConfigFormValues&)> editor) { editor_ = std::move(editor); }
+  void SetEditor(std::function<void(ConfigFormValues&)> editor) {
+    editor_ = std::move(editor);
+    settingsEdited_ = false;
+  }
   bool SettingsEdited() const { return settingsEdited_; }
 
  private:

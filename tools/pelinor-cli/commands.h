@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,12 @@ struct CliEnvironment {
   std::optional<TerminalEncoding> outTerminal = std::nullopt;
   std::optional<TerminalEncoding> errTerminal = std::nullopt;
   bool writeFailureTold = false;
+  // The time stamps of watch events.
+  std::function<std::chrono::system_clock::time_point()> wallClock =
+      &std::chrono::system_clock::now;
+  // true once the user asked a long-running command to end (Ctrl+C); when
+  // not set, watch catches SIGINT and SIGTERM itself.
+  std::function<bool()> interrupted = nullptr;
 };
 
 // When stdout or stderr could not be written: the status to end with, after
@@ -68,6 +75,7 @@ struct ConfigureSettings {
   bool reset = false;
   double waitSeconds = 5;
   bool verify = false;
+  std::optional<std::uint32_t> sender;
 };
 
 // Both run with settings already checked; they give the exit status.

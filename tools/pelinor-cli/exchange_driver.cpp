@@ -92,7 +92,19 @@ void ExchangeDriver::Flush(LogSink& log) {
   FlushUpTo(log, exchange_.LogText().size());
 }
 
-void ExchangeDriver::RunSearch(LogSink& log) {
+bool ExchangeDriver::PollUntil(TickClock::TimePoint moment, const std::function<bool()>& done,
+                               LogSink& log) {
+  for (auto now = clock_.Now(); now + kPollSlice < moment; now = clock_.Now()) {
+    clock_.SleepUntil(now + kPollSlice);
+    if (TakeOne() == Take::NothingWaiting) continue;
+    Drain(moment);
+    Flush(log);
+    if (done()) return true;
+  }
+  return false;
+}
+
+SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
   const auto start = clock_.Now();
   flushed_ = 0;  // Search starts the log afresh
   boardText_.clear();
@@ -101,10 +113,21 @@ void ExchangeDriver::RunSearch(LogSink& log) {
   Flush(log);
   // Without a socket nothing went out, so nothing can come back.
   for (long tick = 0; !endpoint_.CreateFailed() && !log.Failed(); ++tick) {
-    if (tick > 0) clock_.SleepUntil(start + tick * kTickInterval);
+    if (tick > 0) {
+      const auto moment = start + tick * kTickInterval;
+      if (stop.done && stop.pollBetweenTicks && PollUntil(moment, stop.done, log)) {
+        log.Finish();
+        return SearchEnd::Stopped;
+      }
+      clock_.SleepUntil(moment);
+    }
     const Take take = TakeOne();
     if (fast_ && take != Take::NothingWaiting) Drain(start + (tick + 1) * kTickInterval);
     Flush(log);
+    if (stop.done && stop.done()) {
+      log.Finish();
+      return SearchEnd::Stopped;
+    }
     const bool counting = exchange_.SearchCountdown() != 0;
     exchange_.StepCountdown();
     Flush(log);
@@ -116,6 +139,7 @@ void ExchangeDriver::RunSearch(LogSink& log) {
     }
   }
   log.Finish();
+  return SearchEnd::Complete;
 }
 
 void ExchangeDriver::Configure(LogSink& log) {
@@ -126,27 +150,49 @@ void ExchangeDriver::Configure(LogSink& log) {
 BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
                                           LogSink& otherLog) {
+  return WaitForAnswers({macs}, wait, answerLog, otherLog).front();
+}
+
+std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
+    const std::vector<std::vector<MacAddress>>& groups, std::chrono::duration<double> wait,
+    LogSink& answerLog, LogSink& otherLog) {
+  std::vector<BoardAnswer> answers(groups.size(), BoardAnswer::None);
+  std::size_t open = groups.size();
+  const auto named = [](const std::vector<MacAddress>& group, const MacAddress& mac) {
+    return std::find(group.begin(), group.end(), mac) != group.end();
+  };
   const auto start = clock_.Now();
-  for (long tick = 1; !otherLog.Failed(); ++tick) {
+  for (long tick = 1; open > 0 && !otherLog.Failed(); ++tick) {
     const auto moment = start + tick * kTickInterval;
     if (moment - start > wait) break;
     clock_.SleepUntil(moment);
-    if (Drain(moment + kTickInterval, &macs) == DrainEnd::Answer) {
+    while (open > 0) {
+      std::vector<MacAddress> waiting;
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (answers[g] == BoardAnswer::None)
+          waiting.insert(waiting.end(), groups[g].begin(), groups[g].end());
+      }
+      if (Drain(moment + kTickInterval, &waiting) != DrainEnd::Answer) break;
+      const DecodedDatagram& taken = lastTaken_->decoded;
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (answers[g] != BoardAnswer::None || !named(groups[g], taken.mac)) continue;
+        answers[g] = taken.kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
+                                                              : BoardAnswer::BadMacReply;
+        --open;
+        break;
+      }
       // The answer was taken last, so its lines end the log.
       FlushUpTo(otherLog, lastTaken_->appended.begin);
       Flush(answerLog);
-      answerLog.Finish();
-      otherLog.Finish();
-      return lastTaken_->decoded.kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
-                                                                    : BoardAnswer::BadMacReply;
     }
+    if (open == 0) break;
     Flush(otherLog);
     exchange_.StepCountdown();
     Flush(otherLog);
   }
   answerLog.Finish();
   otherLog.Finish();
-  return BoardAnswer::None;
+  return answers;
 }
 
 }  // namespace pelinor::cli

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -19,8 +20,21 @@ inline constexpr std::chrono::milliseconds kFinalDrainTime{1000};
 // Datagrams taken in one go at most, so that a run ends even on a clock
 // that does not move while it reads.
 inline constexpr std::size_t kMostPerDrain = 100000;
+// How often a search that may end early looks for replies between ticks.
+inline constexpr std::chrono::milliseconds kPollSlice{1};
 
 enum class BoardAnswer { ConfigureAck, BadMacReply, None };
+
+// When a search may end before "Search Complete". `done` is asked after
+// every tick and, with `pollBetweenTicks`, after every datagram taken in
+// between (every kPollSlice), so that it can end within a few milliseconds
+// of the reply it was waiting for.
+struct SearchStop {
+  std::function<bool()> done;
+  bool pollBetweenTicks = false;
+};
+
+enum class SearchEnd { Complete, Stopped };
 
 // Drives a BoardExchange on a steady 100 ms tick (tick k at start + k * 100
 // ms, so fifty ticks take five seconds however long each one works) and
@@ -38,8 +52,9 @@ class ExchangeDriver {
                  std::ostream* verbose = nullptr);
 
   // Searches (the first tick), ticks until "Search Complete", then takes
-  // what is waiting. Ends early when the log can no longer be written.
-  void RunSearch(LogSink& log);
+  // what is waiting. Ends early when the log can no longer be written, or
+  // when `stop` says so (Stopped).
+  SearchEnd RunSearch(LogSink& log, const SearchStop& stop = {});
 
   // Runs Configure, whose hooks decide what is sent.
   void Configure(LogSink& log);
@@ -50,6 +65,11 @@ class ExchangeDriver {
   // meanwhile to otherLog.
   BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs, std::chrono::duration<double> wait,
                             LogSink& answerLog, LogSink& otherLog);
+  // The same for several boards at once, each named by its group of MACs:
+  // ticks until every group has its answer or `wait` has passed.
+  std::vector<BoardAnswer> WaitForAnswers(const std::vector<std::vector<MacAddress>>& groups,
+                                          std::chrono::duration<double> wait, LogSink& answerLog,
+                                          LogSink& otherLog);
 
   // The last drain after "Search Complete" stopped at its bound with
   // datagrams still coming.
@@ -67,6 +87,8 @@ class ExchangeDriver {
   // Passes the log text up to `end` (all of it for Flush) to the sink.
   void FlushUpTo(LogSink& log, std::size_t end);
   void Flush(LogSink& log);
+  // Sleeps until `moment` in slices, taking what arrives; true when `done`.
+  bool PollUntil(TickClock::TimePoint moment, const std::function<bool()>& done, LogSink& log);
 
   BoardExchange& exchange_;
   CliEndpoint& endpoint_;

@@ -102,6 +102,20 @@ Checked<double> ReadSecondsOption(std::string_view option, std::string_view text
   return Checked<double>::Ok(seconds);
 }
 
+Checked<std::uint32_t> ReadAddressOption(std::string_view option, std::string_view text) {
+  const auto octets = ReadDottedOption(option, text);
+  if (!octets) return Checked<std::uint32_t>::Fail(octets.error);
+  std::uint32_t address = 0;
+  for (const std::int32_t octet : *octets.value) {
+    address = (address << 8) | static_cast<std::uint32_t>(octet);
+  }
+  if (address == 0) {
+    return Checked<std::uint32_t>::Fail(Prefix(option, text) +
+                                        "not an address a board can be reached at");
+  }
+  return Checked<std::uint32_t>::Ok(address);
+}
+
 Checked<int> ReadCountOption(std::string_view option, std::string_view text) {
   int count = 0;
   const auto* end = text.data() + text.size();

@@ -35,6 +35,10 @@ Checked<MacAddress> ReadMacOption(std::string_view option, std::string_view text
 // Seconds to wait for an answer: a decimal number above 0, at most a day.
 Checked<double> ReadSecondsOption(std::string_view option, std::string_view text);
 
+// An address to send to or to be answered from: A.B.C.D read as an octet
+// option is, not 0.0.0.0. Gives the value in host order.
+Checked<std::uint32_t> ReadAddressOption(std::string_view option, std::string_view text);
+
 // A count of boards: a decimal integer from 0 up.
 Checked<int> ReadCountOption(std::string_view option, std::string_view text);
 

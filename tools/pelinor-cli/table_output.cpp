@@ -1,7 +1,6 @@
 #include "tools/pelinor-cli/table_output.h"
 
 #include <array>
-#include <nlohmann/json.hpp>
 
 namespace pelinor::cli {
 
@@ -56,35 +55,43 @@ std::string Latin1ToUtf8(std::string_view latin1) {
   return utf8;
 }
 
-std::string TableJson(const std::vector<BoardRecord>& table) {
+nlohmann::ordered_json BoardJson(const BoardRecord& record, const std::vector<std::string>* flags) {
+  const BoardFields f = FieldsOf(record);
+  nlohmann::ordered_json board{
+      {"mac", f.mac},   {"sender", f.sender}, {"description", f.description},
+      {"ip", f.ip},     {"mask", f.mask},     {"gateway", f.gateway},
+      {"dhcp", f.dhcp}, {"octet6", f.octet6}};
+  if (flags != nullptr) board["conflicts"] = *flags;
+  return board;
+}
+
+std::string TableJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) {
   nlohmann::ordered_json boards = nlohmann::ordered_json::array();
-  for (const BoardRecord& record : table) {
-    const BoardFields f = FieldsOf(record);
-    boards.push_back({{"mac", f.mac},
-                      {"sender", f.sender},
-                      {"description", f.description},
-                      {"ip", f.ip},
-                      {"mask", f.mask},
-                      {"gateway", f.gateway},
-                      {"dhcp", f.dhcp},
-                      {"octet6", f.octet6}});
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    boards.push_back(BoardJson(table[i], flags != nullptr ? &flags->at(i) : nullptr));
   }
   return boards.dump(2) + "\n";
 }
 
 std::string TableCsv(const std::vector<BoardRecord>& table,
-                     std::optional<TerminalEncoding> terminal) {
-  std::string csv = "mac,sender,description,ip,mask,gateway,dhcp,octet6\r\n";
-  for (const BoardRecord& record : table) {
-    const BoardFields f = FieldsOf(record, terminal);
-    const std::array<std::string, 8> row{f.mac,
-                                         f.sender,
-                                         f.description,
-                                         f.ip,
-                                         f.mask,
-                                         f.gateway,
-                                         f.dhcp ? "true" : "false",
-                                         std::to_string(f.octet6)};
+                     std::optional<TerminalEncoding> terminal, const EntryFlags* flags) {
+  std::string csv = "mac,sender,description,ip,mask,gateway,dhcp,octet6";
+  csv += flags != nullptr ? ",conflicts\r\n" : "\r\n";
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    const BoardFields f = FieldsOf(table[r], terminal);
+    std::vector<std::string> row{f.mac,
+                                 f.sender,
+                                 f.description,
+                                 f.ip,
+                                 f.mask,
+                                 f.gateway,
+                                 f.dhcp ? "true" : "false",
+                                 std::to_string(f.octet6)};
+    if (flags != nullptr) {
+      std::string joined;
+      for (const std::string& flag : flags->at(r)) joined += (joined.empty() ? "" : " ") + flag;
+      row.push_back(joined);
+    }
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) csv += ',';
       csv += CsvField(row[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +15,25 @@ namespace pelinor::cli {
 // same characters in UTF-8 (each byte its own code point).
 std::string Latin1ToUtf8(std::string_view latin1);
 
-// The board table, in table order, as one JSON array of objects with "mac",
-// "sender", "description", "ip", "mask", "gateway", "dhcp" and "octet6".
-std::string TableJson(const std::vector<BoardRecord>& table);
+// What a technician must know about each entry (see board_conflicts.h),
+// one list per table entry; none given leaves the field out.
+using EntryFlags = std::vector<std::vector<std::string>>;
+
+// One board as an object with "mac", "sender", "description", "ip", "mask",
+// "gateway", "dhcp" and "octet6", and "conflicts" (an array) when flags are given.
+nlohmann::ordered_json BoardJson(const BoardRecord& record,
+                                 const std::vector<std::string>* flags = nullptr);
+
+// The board table, in table order, as one JSON array of such objects.
+std::string TableJson(const std::vector<BoardRecord>& table, const EntryFlags* flags = nullptr);
 
 // The same fields as CSV with a header row, quoted and ended as RFC 4180
-// says (CRLF line ends; a field with a comma, quote, CR or LF in quotes).
-// For a terminal, the boards' texts are made safe (TerminalSafe) instead of
+// says (CRLF line ends; a field with a comma, quote, CR or LF in quotes);
+// the flags in a last "conflicts" column, separated by blanks. For a
+// terminal, the boards' texts are made safe (TerminalSafe) instead of
 // converted to UTF-8, so that only the record ends are line breaks.
 std::string TableCsv(const std::vector<BoardRecord>& table,
-                     std::optional<TerminalEncoding> terminal = std::nullopt);
+                     std::optional<TerminalEncoding> terminal = std::nullopt,
+                     const EntryFlags* flags = nullptr);
 
 }  // namespace pelinor::cli
