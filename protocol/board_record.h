@@ -57,6 +57,8 @@ struct BoardRecord {
   // The board's text up to its first zero byte. A text that fills its whole
   // field runs on into the sender address, whose terminator ends it.
   std::string Description() const;
+  // The same text as a view into bytes, for callers that only append it.
+  std::string_view DescriptionView() const;
   std::string SenderAddress() const;
   // Writes the sender's dotted text and its terminator at the sender field;
   // the rest of the field keeps what the board sent.
@@ -72,6 +74,11 @@ struct BoardRecord {
 
 // "00:0a:1b:2d:3e:4f": two lowercase hex digits a byte, joined by colons.
 std::string MacText(const MacAddress& mac);
+inline constexpr std::size_t kMacTextLength = 3 * kMacSize - 1;
+// The same text appended to out, for writers that build a line in place.
+void AppendMacText(std::string& out, const MacAddress& mac);
+// Two lowercase hex digits.
+void AppendHexByte(std::string& out, std::uint8_t byte);
 
 // The octets of an IPv4 value in dotted order, leftmost first.
 std::array<std::uint8_t, 4> DottedOctets(std::uint32_t value);

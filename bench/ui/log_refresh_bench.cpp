@@ -1,14 +1,14 @@
 // What a log refresh costs in the real main window, by how many boards the log
 // already holds: the refresh after one new reply (decode, three log lines and
-// RefreshLog), with and without the repaint that follows, and for comparison
-// the whole-text replace of the control that each refresh once was.
+// RefreshLog) with the events it leaves handled before the next one, as they
+// are between two real ticks; the same with a repaint forced; and for
+// comparison the whole-text replace of the control that each refresh once was.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
@@ -30,8 +30,9 @@ ReceivedDatagram Reply(int n) {
   auto record = testing::BoardWith(last, "Stand-in board " + std::to_string(n),
                                    0xC6120000u + static_cast<std::uint32_t>(n));
   record.bytes[record_offset::kMac + 4] = static_cast<std::uint8_t>(n >> 8);
-  return testing::Incoming(testing::IdentityReplyOf(record),
-                           "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
+  return testing::Incoming(
+      testing::IdentityReplyOf(record),
+      "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
 }
 
 // A shown main window whose log holds `boards` boards, and replies queued for
@@ -59,12 +60,16 @@ class LoggedWindow {
   CWinApp app_;
   testing::FakeEndpoint::State state_;
   testing::FakeSystem system_;
-  CLocatorDlg window_{LocatorParts{std::make_unique<testing::FakeEndpoint>(state_), &system_, kNoTicks}};
+  CLocatorDlg window_{
+      LocatorParts{std::make_unique<testing::FakeEndpoint>(state_), &system_, kNoTicks}};
 };
 
 void BM_RefreshAfterOneReply(benchmark::State& state) {
   LoggedWindow logged(static_cast<int>(state.range(0)));
-  for (auto _ : state) logged.Window().Exchange().TakeDatagram();
+  for (auto _ : state) {
+    logged.Window().Exchange().TakeDatagram();
+    QApplication::processEvents();
+  }
   state.counters["log_bytes"] = static_cast<double>(logged.Window().Exchange().LogText().size());
 }
 
@@ -89,11 +94,23 @@ void BM_WholeTextReplace(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_RefreshAfterOneReply)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(kIterations)
+BENCHMARK(BM_RefreshAfterOneReply)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(kIterations)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RefreshAfterOneReplyAndPaint)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(kIterations)
+BENCHMARK(BM_RefreshAfterOneReplyAndPaint)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(kIterations)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WholeTextReplace)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(20)
+BENCHMARK(BM_WholeTextReplace)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(20)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

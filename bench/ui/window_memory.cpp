@@ -4,12 +4,12 @@
 //
 // Logs BOARDS boards (default 10,000) one reply and one refresh at a time into
 // a shown window and reports the peak resident memory; then runs CYCLES
-// searches (default 30) of BOARDS-PER-CYCLE replies each (default 2,000) and
-// reports the resident memory after each, which must not keep growing: a
-// search empties the log and nothing else piles up.
+// searches (default 30) of BOARDS-PER-CYCLE replies each (default BOARDS, so
+// that every search reaches the peak again and a leak of a search's worth
+// shows) and reports the resident memory after each, which must not keep
+// growing: a search empties the log and nothing else piles up.
 #include <QApplication>
 #include <QDialog>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,17 +31,20 @@ long StatusKib(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    if (line.rfind(field + ":", 0) == 0)
+      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
   }
   return -1;
 }
 
 ReceivedDatagram Reply(int n) {
-  auto record = testing::BoardWith(static_cast<std::uint8_t>(n), "Stand-in board " + std::to_string(n),
-                                   0xC6120000u + static_cast<std::uint32_t>(n));
+  auto record =
+      testing::BoardWith(static_cast<std::uint8_t>(n), "Stand-in board " + std::to_string(n),
+                         0xC6120000u + static_cast<std::uint32_t>(n));
   record.bytes[record_offset::kMac + 4] = static_cast<std::uint8_t>(n >> 8);
-  return testing::Incoming(testing::IdentityReplyOf(record),
-                           "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
+  return testing::Incoming(
+      testing::IdentityReplyOf(record),
+      "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
 }
 
 void LogBoards(CLocatorDlg& window, testing::FakeEndpoint::State& state, int boards) {
@@ -61,12 +64,13 @@ int main(int argc, char** argv) {
   RegisterAppResources();
   const int boards = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int cycles = argc > 2 ? std::atoi(argv[2]) : 30;
-  const int perCycle = argc > 3 ? std::atoi(argv[3]) : 2000;
+  const int perCycle = argc > 3 ? std::atoi(argv[3]) : boards;
 
   CWinApp app;
   testing::FakeEndpoint::State state;
   testing::FakeSystem system;
-  CLocatorDlg window(LocatorParts{std::make_unique<testing::FakeEndpoint>(state), &system, 1 << 30});
+  CLocatorDlg window(
+      LocatorParts{std::make_unique<testing::FakeEndpoint>(state), &system, 1 << 30});
   app.m_pMainWnd = &window;
   window.Create();
   window.Exchange().Search();
@@ -76,8 +80,8 @@ int main(int argc, char** argv) {
   LogBoards(window, state, boards);
   const std::size_t logBytes = window.Exchange().LogText().size();
   std::printf("window open, empty log:       RSS %6ld KiB\n", before);
-  std::printf("after %6d boards logged:    RSS %6ld KiB, peak %6ld KiB (log text %zu bytes)\n", boards,
-              StatusKib("VmRSS"), StatusKib("VmHWM"), logBytes);
+  std::printf("after %6d boards logged:    RSS %6ld KiB, peak %6ld KiB (log text %zu bytes)\n",
+              boards, StatusKib("VmRSS"), StatusKib("VmHWM"), logBytes);
   std::printf("growth per board logged:      %.0f bytes (log text %.0f bytes a board)\n",
               1024.0 * static_cast<double>(StatusKib("VmRSS") - before) / boards,
               static_cast<double>(logBytes) / boards);
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
     window.OnSearch();
     LogBoards(window, state, perCycle);
     if (cycle == 1 || cycle % 5 == 0) {
-      std::printf("search %3d with %d boards:  RSS %6ld KiB\n", cycle, perCycle, StatusKib("VmRSS"));
+      std::printf("search %3d with %d boards:  RSS %6ld KiB\n", cycle, perCycle,
+                  StatusKib("VmRSS"));
     }
   }
   window.DestroyWindow();
