@@ -1,27 +1,40 @@
 #include "exchange/board_exchange.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 #include "exchange/form_mapping.h"
 
 namespace pelinor {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::string_view kResponsePrefix = "Response from ";
 
-std::string MacLine(std::string_view before, const MacAddress& mac, std::string_view after) {
-  std::string line(before);
-  line += MacText(mac);
-  line += after;
-  return line;
+// The log lines are written straight into the log: a tick costs the bytes it
+// logs, not the temporaries and printf calls it would take to build them.
+void AppendMacLine(std::string& log, std::string_view before, const MacAddress& mac,
+                   std::string_view after) {
+  log.append(before);
+  AppendMacText(log, mac);
+  log.append(after);
 }
 
-std::string MaskLine(std::uint32_t mask) {
-  const auto o = DottedOctets(mask);
-  char line[64];
-  std::snprintf(line, sizeof line, "    Mask = %2d:%2d:%2d:%2d\r\n", o[0], o[1], o[2], o[3]);
-  return line;
+// Each octet in decimal, right-aligned in at least two places.
+void AppendMaskLine(std::string& log, std::uint32_t mask) {
+  constexpr std::string_view kStart = "    Mask = ";
+  char line[kStart.size() + 4 * 3 + 3 + 2];
+  char* next = std::copy(kStart.begin(), kStart.end(), line);
+  for (const std::uint8_t octet : DottedOctets(mask)) {
+    if (next != line + kStart.size()) *next++ = ':';
+    if (octet < 10) *next++ = ' ';
+    next = std::to_chars(next, line + sizeof line, octet).ptr;
+  }
+  *next++ = '\r';
+  *next++ = '\n';
+  log.append(line, static_cast<std::size_t>(next - line));
 }
 
 }  // namespace
@@ -83,13 +96,20 @@ LogSpan BoardExchange::BoardTextOf(const HandledDatagram& handled) const {
   if (handled.decoded.kind != DatagramKind::IdentityReply) return {};
   // The board's text follows the sender on the reply's first line. Should
   // that ever not hold, the whole stretch counts as the board's, which is
-  // the safe side for anyone escaping it.
-  const std::string lead = std::string(kResponsePrefix) + handled.senderAddress + ": ";
-  const std::string description = handled.decoded.record.Description();
-  const std::size_t at = handled.appended.begin + lead.size();
-  if (at + description.size() <= handled.appended.end &&
-      logText_.compare(handled.appended.begin, lead.size(), lead) == 0 &&
-      logText_.compare(at, description.size(), description) == 0) {
+  // the safe side for anyone escaping it. Compared in place: a tick makes no
+  // copies of what it logged.
+  const std::string_view appended = std::string_view(logText_).substr(
+      handled.appended.begin, handled.appended.end - handled.appended.begin);
+  const std::string_view sender = handled.senderAddress;
+  const std::string_view description = handled.decoded.record.DescriptionView();
+  constexpr std::string_view kAfterSender = ": ";
+  const std::size_t lead = kResponsePrefix.size() + sender.size() + kAfterSender.size();
+  if (appended.size() >= lead + description.size() && appended.starts_with(kResponsePrefix) &&
+      appended.substr(kResponsePrefix.size(), sender.size()) == sender &&
+      appended.substr(kResponsePrefix.size() + sender.size(), kAfterSender.size()) ==
+          kAfterSender &&
+      appended.substr(lead, description.size()) == description) {
+    const std::size_t at = handled.appended.begin + lead;
     return {at, at + description.size()};
   }
   return handled.appended;
@@ -107,22 +127,29 @@ void BoardExchange::Handle(const DecodedDatagram& datagram, const std::string& s
   switch (datagram.kind) {
     case DatagramKind::IdentityReply: {
       const BoardRecord& record = datagram.record;
-      Append("Response from " + sender + ": " + record.Description() + "\r\n");
-      Append(MacLine("    Mac addr: ", record.Mac(), "\r\n"));
-      Append(record.UsesDhcp() ? std::string("    (Using DHCP)\r\n") : MaskLine(record.NetMask()));
+      logText_.append(kResponsePrefix).append(sender).append(": "sv);
+      logText_.append(record.DescriptionView()).append("\r\n"sv);
+      AppendMacLine(logText_, "    Mac addr: "sv, record.Mac(), "\r\n"sv);
+      if (record.UsesDhcp()) {
+        logText_.append("    (Using DHCP)\r\n"sv);
+      } else {
+        AppendMaskLine(logText_, record.NetMask());
+      }
       boardTable_.push_back(record);
       break;
     }
     case DatagramKind::ConfigureAck:
-      Append(MacLine("Board at MAC addr: ", datagram.mac, " reconfigured\r\n"));
-      Append(datagram.macChanged
-                 ? MacLine("new MAC is ", datagram.mac,
-                           " reconfigured\r\n   (Board will reset with new parameters)\r\n")
-                 : MacLine("MAC is unchanged addr: ", datagram.mac, "\r\n"));
+      AppendMacLine(logText_, "Board at MAC addr: "sv, datagram.mac, " reconfigured\r\n"sv);
+      if (datagram.macChanged) {
+        AppendMacLine(logText_, "new MAC is "sv, datagram.mac,
+                      " reconfigured\r\n   (Board will reset with new parameters)\r\n"sv);
+      } else {
+        AppendMacLine(logText_, "MAC is unchanged addr: "sv, datagram.mac, "\r\n"sv);
+      }
       break;
     case DatagramKind::BadMacReply:
-      Append(
-          MacLine("Bad MAC addr for Board at MAC addr: ", datagram.mac, " reconfigured\r\n \r\n"));
+      AppendMacLine(logText_, "Bad MAC addr for Board at MAC addr: "sv, datagram.mac,
+                    " reconfigured\r\n \r\n"sv);
       break;
     case DatagramKind::Other:
       return;

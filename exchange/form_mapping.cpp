@@ -1,7 +1,6 @@
 #include "exchange/form_mapping.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "text_rules/form_text.h"
@@ -11,8 +10,8 @@ namespace pelinor {
 namespace {
 
 std::string HexByte(std::uint8_t byte) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02x", byte);
+  std::string text;
+  AppendHexByte(text, byte);
   return text;
 }
 

@@ -1,22 +1,30 @@
 #include "protocol/board_record.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 
 namespace pelinor {
 
 namespace {
 
-// Reads a zero-terminated text from offset on, never past the record's end.
-std::string TextFrom(const std::array<std::uint8_t, kRecordSize>& bytes, std::size_t offset) {
-  auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
-  auto end = std::find(begin, bytes.end(), std::uint8_t{0});
-  return std::string(begin, end);
+// A zero-terminated text from offset on, never past the record's end.
+std::string_view TextFrom(const std::array<std::uint8_t, kRecordSize>& bytes, std::size_t offset) {
+  const char* begin = reinterpret_cast<const char*>(bytes.data()) + offset;
+  const std::size_t room = bytes.size() - offset;
+  const void* end = std::memchr(begin, 0, room);
+  return {begin,
+          end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - begin) : room};
 }
+
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 }  // namespace
 
 std::string BoardRecord::Description() const {
+  return std::string(DescriptionView());
+}
+
+std::string_view BoardRecord::DescriptionView() const {
   return TextFrom(bytes, record_offset::kDescription);
 }
 
@@ -28,7 +36,7 @@ void BoardRecord::SetDescription(std::string_view text) {
 }
 
 std::string BoardRecord::SenderAddress() const {
-  return TextFrom(bytes, record_offset::kSenderAddress);
+  return std::string(TextFrom(bytes, record_offset::kSenderAddress));
 }
 
 void BoardRecord::SetSenderAddress(std::string_view dotted) {
@@ -64,10 +72,25 @@ void BoardRecord::WriteMac(std::size_t offset, const MacAddress& mac) {
 }
 
 std::string MacText(const MacAddress& mac) {
-  char text[18];
-  std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3],
-                mac[4], mac[5]);
+  std::string text;
+  AppendMacText(text, mac);
   return text;
+}
+
+void AppendMacText(std::string& out, const MacAddress& mac) {
+  char text[kMacTextLength];
+  char* next = text;
+  for (std::size_t i = 0; i < kMacSize; ++i) {
+    if (i != 0) *next++ = ':';
+    *next++ = kHexDigits[mac[i] >> 4];
+    *next++ = kHexDigits[mac[i] & 0x0F];
+  }
+  out.append(text, sizeof text);
+}
+
+void AppendHexByte(std::string& out, std::uint8_t byte) {
+  const char text[2] = {kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
+  out.append(text, sizeof text);
 }
 
 std::array<std::uint8_t, 4> DottedOctets(std::uint32_t value) {

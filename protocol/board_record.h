@@ -59,6 +59,8 @@ struct BoardRecord {
   // The board's text up to its first zero byte. A text that fills its whole
   // field runs on into the sender address, whose terminator ends it.
   std::string Description() const;
+  // The same text as a view into bytes, for callers that only append it.
+  std::string_view DescriptionView() const;
   // Fills the description field with text, cut to the field, and zeros after
   // it. A text of the field's full size has no terminator of its own, as a
   // board may send it; keeping room for one is the caller's choice.
@@ -78,6 +80,11 @@ struct BoardRecord {
 
 // "00:0a:1b:2d:3e:4f": two lowercase hex digits a byte, joined by colons.
 std::string MacText(const MacAddress& mac);
+inline constexpr std::size_t kMacTextLength = 3 * kMacSize - 1;
+// The same text appended to out, for writers that build a line in place.
+void AppendMacText(std::string& out, const MacAddress& mac);
+// Two lowercase hex digits.
+void AppendHexByte(std::string& out, std::uint8_t byte);
 
 // The octets of an IPv4 value in dotted order, leftmost first.
 std::array<std::uint8_t, 4> DottedOctets(std::uint32_t value);

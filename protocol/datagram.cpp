@@ -1,19 +1,25 @@
 #include "protocol/datagram.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace pelinor {
 
 namespace {
 
-// Copies bytes [first, first + out.size()) of the datagram into out; what the
-// datagram did not carry stays zero.
+// Copies bytes [first, first + out.size()) of the datagram into out and zeroes
+// what the datagram did not carry.
 void CopyPadded(std::span<const std::uint8_t> datagram, std::size_t first,
                 std::span<std::uint8_t> out) {
-  if (datagram.size() <= first) return;
-  const auto available = std::min(out.size(), datagram.size() - first);
-  std::copy_n(datagram.begin() + static_cast<std::ptrdiff_t>(first), available, out.begin());
+  const std::size_t available =
+      datagram.size() > first ? std::min(out.size(), datagram.size() - first) : 0;
+  if (available != 0) std::memcpy(out.data(), datagram.data() + first, available);
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(available), out.end(), std::uint8_t{0});
+}
+
+bool IsIdentityReply(std::span<const std::uint8_t> datagram) {
+  return !datagram.empty() && (datagram[0] & type_byte::kKindMask) == type_byte::kIdentify;
 }
 
 }  // namespace
@@ -21,28 +27,41 @@ void CopyPadded(std::span<const std::uint8_t> datagram, std::size_t first,
 DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
                                std::string_view senderAddress) {
   DecodedDatagram decoded;
-  if (datagram.empty()) return decoded;
+  DecodeDatagram(datagram, senderAddress, decoded);
+  return decoded;
+}
 
-  const std::uint8_t type = datagram[0];
-  switch (type & type_byte::kKindMask) {
-    case type_byte::kIdentify:
-      decoded.kind = DatagramKind::IdentityReply;
-      CopyPadded(datagram, 1, decoded.record.bytes);
-      decoded.record.SetSenderAddress(senderAddress);
-      break;
+void DecodeDatagram(std::span<const std::uint8_t> datagram, std::string_view senderAddress,
+                    DecodedDatagram& out) {
+  out.macChanged = false;
+  if (IsIdentityReply(datagram)) {
+    out.kind = DatagramKind::IdentityReply;
+    CopyPadded(datagram, 1, out.record.bytes);
+    out.record.SetSenderAddress(senderAddress);
+    out.mac.fill(0);
+    return;
+  }
+  out.record.bytes.fill(0);
+  if (datagram.empty()) {
+    out.kind = DatagramKind::Other;
+    out.mac.fill(0);
+    return;
+  }
+  switch (datagram[0] & type_byte::kKindMask) {
     case type_byte::kConfigure:
-      decoded.kind = DatagramKind::ConfigureAck;
-      CopyPadded(datagram, 1, decoded.mac);
-      decoded.macChanged = (type & type_byte::kMacChangedBit) != 0;
+      out.kind = DatagramKind::ConfigureAck;
+      CopyPadded(datagram, 1, out.mac);
+      out.macChanged = (datagram[0] & type_byte::kMacChangedBit) != 0;
       break;
     case type_byte::kBadMac:
-      decoded.kind = DatagramKind::BadMacReply;
-      CopyPadded(datagram, 1, decoded.mac);
+      out.kind = DatagramKind::BadMacReply;
+      CopyPadded(datagram, 1, out.mac);
       break;
     default:
+      out.kind = DatagramKind::Other;
+      out.mac.fill(0);
       break;
   }
-  return decoded;
 }
 
 std::vector<std::uint8_t> EncodeIdentifyRequest(std::string_view hostName) {

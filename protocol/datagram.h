@@ -43,6 +43,11 @@ struct DecodedDatagram {
 // empty datagram (no type byte) is Other.
 DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
                                std::string_view senderAddress);
+// The same into storage the caller keeps: out ends up equal to what the form
+// above returns, whatever it held, and a reply costs the copy of its bytes
+// rather than a zeroed record copied over.
+void DecodeDatagram(std::span<const std::uint8_t> datagram, std::string_view senderAddress,
+                    DecodedDatagram& out);
 
 // hostName is cut to 79 characters, the most its 80-byte space holds.
 std::vector<std::uint8_t> EncodeIdentifyRequest(std::string_view hostName);

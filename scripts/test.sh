@@ -1,6 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds everything with warnings as errors and runs
-# every test, builds the Debian package and runs lintian on it; then the same
+# Installs what is missing, checks the formatting of the C++ sources, builds
+# everything with warnings as errors and runs every test, builds the Debian package and runs lintian on it; then the same
 # suite under AddressSanitizer and UBSan, and a bounded fuzzing run.
 #
 #   scripts/test.sh            all three stages
@@ -11,11 +11,14 @@ cd "$root"
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 started=$(date +%s)
+failed=""
+
+echo "== formatting"
+scripts/check-format.sh || failed="$failed format"
 
 echo "== build and test (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELINOR_WERROR=ON
 cmake --build build -j "$jobs"
-failed=""
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" \
   --output-log build/ctest.log || failed="$failed build/"
 

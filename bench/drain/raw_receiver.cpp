@@ -7,11 +7,9 @@
 //
 // Waits until EXPECTED replies came (or SECONDS, default 10, passed); exit 0
 // when they all came. Only for a private network namespace.
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -22,29 +20,19 @@
 #include <vector>
 
 #include "platform/posix/posix_endpoint.h"
+#include "platform/udp_socket.h"
 #include "protocol/datagram.h"
 
 namespace {
 
 constexpr unsigned kBatch = 64;
 
-int OpenSocket() {
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_ANY);
-  const int wanted = pelinor::kWantedReceiveBuffer;
-  const int on = 1;
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-      setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
-    close(fd);
-    return -1;
-  }
-  if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &wanted, sizeof wanted) != 0) {
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
-  }
-  return fd;
+// Set up through the platform's socket, as the endpoint sets up its own; only
+// the receive loops below are bare, since they are what is measured.
+bool OpenSocket(pelinor::UdpSocket& socket) {
+  if (!socket.Open({pelinor::kAnyAddress, 0}) || !socket.SetBroadcast()) return false;
+  socket.GrowReceiveBuffer(pelinor::kWantedReceiveBuffer, true);
+  return true;
 }
 
 // Takes what is waiting; the number of datagrams.
@@ -97,19 +85,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "raw_receiver: bad arguments\n");
     return 2;
   }
-  const int fd = OpenSocket();
-  if (fd < 0) {
-    std::perror("raw_receiver: socket");
+  pelinor::UdpSocket socket;
+  if (!OpenSocket(socket)) {
+    std::fprintf(stderr, "raw_receiver: socket: %s\n", socket.ErrorText().c_str());
     return 1;
   }
+  const int fd = socket.Fd();
   const auto request = pelinor::EncodeIdentifyRequest("raw-receiver");
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(pelinor::kLimitedBroadcast);
-  to.sin_port = htons(pelinor::kBoardPort);
-  if (sendto(fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-             sizeof to) < 0) {
-    std::perror("raw_receiver: sendto");
+  if (!socket.SendTo(request, {pelinor::kLimitedBroadcast, pelinor::kBoardPort})) {
+    std::fprintf(stderr, "raw_receiver: sendto: %s\n", socket.ErrorText().c_str());
     return 1;
   }
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -119,7 +103,7 @@ int main(int argc, char** argv) {
     if (poll(&waiting, 1, 50) > 0)
       taken += mode == "recvfrom" ? DrainRecvfrom(fd) : DrainRecvmmsg(fd);
   }
-  close(fd);
+  socket.Close();
   std::printf("%ld\n", taken);
   return taken >= expected ? 0 : 1;
 }

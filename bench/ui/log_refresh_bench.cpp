@@ -1,7 +1,8 @@
 // What a log refresh costs in the real main window, by how many boards the log
 // already holds: the refresh after one new reply (decode, three log lines and
-// RefreshLog), with and without the repaint that follows, and for comparison
-// the whole-text replace of the control that each refresh once was.
+// RefreshLog) with the events it leaves handled before the next one, as they
+// are between two real ticks; the same with a repaint forced; and for
+// comparison the whole-text replace of the control that each refresh once was.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -67,7 +68,10 @@ class LoggedWindow {
 
 void BM_RefreshAfterOneReply(benchmark::State& state) {
   LoggedWindow logged(static_cast<int>(state.range(0)));
-  for (auto _ : state) logged.Window().Exchange().TakeDatagram();
+  for (auto _ : state) {
+    logged.Window().Exchange().TakeDatagram();
+    QApplication::processEvents();
+  }
   state.counters["log_bytes"] = static_cast<double>(logged.Window().Exchange().LogText().size());
 }
 

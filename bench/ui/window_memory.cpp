@@ -4,9 +4,10 @@
 //
 // Logs BOARDS boards (default 10,000) one reply and one refresh at a time into
 // a shown window and reports the peak resident memory; then runs CYCLES
-// searches (default 30) of BOARDS-PER-CYCLE replies each (default 2,000) and
-// reports the resident memory after each, which must not keep growing: a
-// search empties the log and nothing else piles up.
+// searches (default 30) of BOARDS-PER-CYCLE replies each (default BOARDS, so
+// that every search reaches the peak again and a leak of a search's worth
+// shows) and reports the resident memory after each, which must not keep
+// growing: a search empties the log and nothing else piles up.
 #include <QApplication>
 #include <QDialog>
 #include <cstdio>
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   RegisterAppResources();
   const int boards = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int cycles = argc > 2 ? std::atoi(argv[2]) : 30;
-  const int perCycle = argc > 3 ? std::atoi(argv[3]) : 2000;
+  const int perCycle = argc > 3 ? std::atoi(argv[3]) : boards;
 
   CWinApp app;
   testing::FakeEndpoint::State state;

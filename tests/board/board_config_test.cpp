@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,11 @@
 
 namespace pelinor {
 namespace {
+
+// One folder per process: several build trees may run these tests at once.
+std::filesystem::path ScratchFolder(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
 
 TEST(BoardConfigTest, ReadsEveryFieldAndFillsMissingOnesFromTheDefaults) {
   const BoardConfig config = ParseBoardConfig(R"([
@@ -141,7 +147,7 @@ TEST(BoardConfigTest, KeysRepeatOnlyAcrossBoards) {
 }
 
 TEST(BoardConfigTest, AFileAboveTheSizeBoundIsRefusedBeforeItIsRead) {
-  const auto dir = std::filesystem::temp_directory_path() / "pelinor-board-size-test";
+  const auto dir = ScratchFolder("pelinor-board-size-test");
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string valid = R"([{"mac": "02:00:00:00:00:07"}])";
@@ -191,7 +197,7 @@ TEST(BoardConfigTest, AFileAboveTheSizeBoundIsRefusedBeforeItIsRead) {
 }
 
 TEST(BoardConfigTest, FilesThatCannotBeReadAreNamed) {
-  const auto dir = std::filesystem::temp_directory_path() / "pelinor-board-config-test";
+  const auto dir = ScratchFolder("pelinor-board-config-test");
   std::filesystem::create_directories(dir);
   const std::string missing = (dir / "missing.json").string();
   EXPECT_EQ(ReadBoardConfig(missing).error, missing + ": cannot be read (missing or not readable)");

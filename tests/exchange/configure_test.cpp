@@ -144,40 +144,65 @@ TEST_P(MappingTest, FillsTheFormAndWritesItBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MappingTest,
-    ::testing::Values(
-        MappingCase{"UnchangedManual", Board({192, 168, 1, 20}), [](ConfigFormValues&) {},
-                    Form({192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 1),
-                    {192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 0},
-        MappingCase{"EditedManual", Board({192, 168, 1, 20}),
-                    [](ConfigFormValues& f) {
-                      f.ipOctet = {198, 18, 0, 77};
-                      f.maskOctet = {255, 255, 0, 0};
-                      f.gatewayOctet = {198, 18, 0, 1};
-                      f.resetCheck = 1;
-                    },
-                    Form({192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 1),
-                    {198, 18, 0, 77}, {255, 255, 0, 0}, {198, 18, 0, 1}, 1},
-        MappingCase{"DhcpBoardWritesZeroAddress", Board({0, 0, 0, 0}),
-                    [](ConfigFormValues& f) {
-                      f.ipOctet = {10, 9, 8, 7};
-                      f.maskOctet = {255, 0, 0, 0};
-                    },
-                    Form({0, 0, 0, 0}, {255, 255, 255, 0}, {192, 168, 1, 1}, 0), {0, 0, 0, 0},
-                    {255, 0, 0, 0}, {192, 168, 1, 1}, 0},
-        MappingCase{"SwitchToDhcp", Board({192, 168, 1, 20}),
-                    [](ConfigFormValues& f) { f.useManual = 0; },
-                    Form({192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 1), {0, 0, 0, 0},
-                    {255, 255, 255, 0}, {192, 168, 1, 1}, 0},
-        MappingCase{"NeitherRadioCountsAsManual", Board({0, 0, 0, 0}),
-                    [](ConfigFormValues& f) {
-                      f.useManual = -1;
-                      f.ipOctet = {198, 18, 1, 2};
-                    },
-                    Form({0, 0, 0, 0}, {255, 255, 255, 0}, {192, 168, 1, 1}, 0), {198, 18, 1, 2},
-                    {255, 255, 255, 0}, {192, 168, 1, 1}, 0},
-        MappingCase{"OnlyLastOctetSet", Board({0, 0, 0, 20}), [](ConfigFormValues&) {},
-                    Form({0, 0, 0, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 1), {0, 0, 0, 20},
-                    {255, 255, 255, 0}, {192, 168, 1, 1}, 0}),
+    ::testing::Values(MappingCase{"UnchangedManual",
+                                  Board({192, 168, 1, 20}),
+                                  [](ConfigFormValues&) {},
+                                  Form({192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 1),
+                                  {192, 168, 1, 20},
+                                  {255, 255, 255, 0},
+                                  {192, 168, 1, 1},
+                                  0},
+                      MappingCase{"EditedManual",
+                                  Board({192, 168, 1, 20}),
+                                  [](ConfigFormValues& f) {
+                                    f.ipOctet = {198, 18, 0, 77};
+                                    f.maskOctet = {255, 255, 0, 0};
+                                    f.gatewayOctet = {198, 18, 0, 1};
+                                    f.resetCheck = 1;
+                                  },
+                                  Form({192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 1),
+                                  {198, 18, 0, 77},
+                                  {255, 255, 0, 0},
+                                  {198, 18, 0, 1},
+                                  1},
+                      MappingCase{"DhcpBoardWritesZeroAddress",
+                                  Board({0, 0, 0, 0}),
+                                  [](ConfigFormValues& f) {
+                                    f.ipOctet = {10, 9, 8, 7};
+                                    f.maskOctet = {255, 0, 0, 0};
+                                  },
+                                  Form({0, 0, 0, 0}, {255, 255, 255, 0}, {192, 168, 1, 1}, 0),
+                                  {0, 0, 0, 0},
+                                  {255, 0, 0, 0},
+                                  {192, 168, 1, 1},
+                                  0},
+                      MappingCase{"SwitchToDhcp",
+                                  Board({192, 168, 1, 20}),
+                                  [](ConfigFormValues& f) { f.useManual = 0; },
+                                  Form({192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 1),
+                                  {0, 0, 0, 0},
+                                  {255, 255, 255, 0},
+                                  {192, 168, 1, 1},
+                                  0},
+                      MappingCase{"NeitherRadioCountsAsManual",
+                                  Board({0, 0, 0, 0}),
+                                  [](ConfigFormValues& f) {
+                                    f.useManual = -1;
+                                    f.ipOctet = {198, 18, 1, 2};
+                                  },
+                                  Form({0, 0, 0, 0}, {255, 255, 255, 0}, {192, 168, 1, 1}, 0),
+                                  {198, 18, 1, 2},
+                                  {255, 255, 255, 0},
+                                  {192, 168, 1, 1},
+                                  0},
+                      MappingCase{"OnlyLastOctetSet",
+                                  Board({0, 0, 0, 20}),
+                                  [](ConfigFormValues&) {},
+                                  Form({0, 0, 0, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, 1),
+                                  {0, 0, 0, 20},
+                                  {255, 255, 255, 0},
+                                  {192, 168, 1, 1},
+                                  0}),
     NameOfCase);
 
 struct MacTextCase {

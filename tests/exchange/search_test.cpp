@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/exchange/exchange_fixture.h"
 
 namespace pelinor::testing {
@@ -146,6 +148,28 @@ TEST_F(SearchTest, TicksReportWhatTheyTookAndTheLogCountsItsGenerations) {
   exchange.Search();
   EXPECT_NE(exchange.LogGeneration(), copiedBack);
   EXPECT_NE(exchange.LogGeneration(), searched);
+}
+
+// Each mask octet is a decimal right-aligned in two places: every value in
+// every position, against printf's "%2d" as the oracle.
+TEST_F(SearchTest, MaskLineHoldsEveryOctetAsPrintfWritesIt) {
+  Ticks(1);
+  std::string expected = kUsingLine;
+  for (int value = 0; value < 256; ++value) {
+    BoardReply reply;
+    const auto octet = static_cast<std::uint8_t>(value);
+    const auto other = static_cast<std::uint8_t>(255 - value);
+    reply.mask = {octet, other, static_cast<std::uint8_t>(value / 3), octet};
+    Arrive(reply.Bytes(), "127.0.0.3");
+    ASSERT_TRUE(exchange.TakeDatagram());
+    char mask[64];
+    std::snprintf(mask, sizeof mask, "    Mask = %2d:%2d:%2d:%2d\r\n", reply.mask[0], reply.mask[1],
+                  reply.mask[2], reply.mask[3]);
+    expected +=
+        std::string("Response from 127.0.0.3: Lab bench\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n") +
+        mask;
+  }
+  EXPECT_EQ(exchange.LogText(), expected);
 }
 
 // A front end that writes the log itself learns from each take which bytes

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace pelinor {
 namespace {
 
@@ -31,6 +33,31 @@ TEST(MacText, TwoLowercaseDigitsJoinedByColons) {
   EXPECT_EQ(MacText({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), "ff:ff:ff:ff:ff:ff");
 }
 
+// Every byte value in every position, against printf's "%02x" as the oracle.
+TEST(MacText, EveryByteInEveryPositionAsPrintfWritesIt) {
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t position = 0; position < kMacSize; ++position) {
+      MacAddress mac{0x10, 0x32, 0x54, 0x76, 0x98, 0xBA};
+      mac[position] = static_cast<std::uint8_t>(value);
+      char expected[18];
+      std::snprintf(expected, sizeof expected, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1],
+                    mac[2], mac[3], mac[4], mac[5]);
+      ASSERT_EQ(MacText(mac), expected) << "byte " << value << " at " << position;
+    }
+    std::string text;
+    AppendHexByte(text, static_cast<std::uint8_t>(value));
+    char expected[3];
+    std::snprintf(expected, sizeof expected, "%02x", value);
+    ASSERT_EQ(text, expected);
+  }
+}
+
+TEST(MacText, AppendKeepsWhatWasThere) {
+  std::string line = "Mac addr: ";
+  AppendMacText(line, {0x00, 0x90, 0xE2, 0x1A, 0x2B, 0x3D});
+  EXPECT_EQ(line, "Mac addr: 00:90:e2:1a:2b:3d");
+}
+
 TEST(Description, EndsAtFirstZeroOrRunsIntoSenderAddress) {
   BoardRecord record;
   const std::string text = "Lab bench";
@@ -46,6 +73,9 @@ TEST(Description, NeverReadsPastTheRecord) {
   BoardRecord record;
   record.bytes.fill('y');
   EXPECT_EQ(record.Description().size(), kRecordSize - record_offset::kDescription);
+  EXPECT_EQ(record.DescriptionView(), record.Description());
+  EXPECT_EQ(record.DescriptionView().data(),
+            reinterpret_cast<const char*>(record.bytes.data()) + record_offset::kDescription);
 }
 
 TEST(SenderAddress, KeepsTheRestOfTheField) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 
 namespace pelinor {
 namespace {
@@ -28,18 +29,17 @@ TEST_P(DatagramKindTest, LowSevenBitsGiveTheKind) {
   EXPECT_EQ(decoded.macChanged, GetParam().macChanged);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TypeBytes, DatagramKindTest,
-    ::testing::Values(KindCase{0x00, DatagramKind::IdentityReply, false},
-                      KindCase{0x80, DatagramKind::IdentityReply, false},
-                      KindCase{0x01, DatagramKind::ConfigureAck, false},
-                      KindCase{0x81, DatagramKind::ConfigureAck, true},
-                      KindCase{0x03, DatagramKind::BadMacReply, false},
-                      KindCase{0x83, DatagramKind::BadMacReply, false},
-                      KindCase{0x02, DatagramKind::Other, false},
-                      KindCase{0x04, DatagramKind::Other, false},
-                      KindCase{0x7F, DatagramKind::Other, false},
-                      KindCase{0xFF, DatagramKind::Other, false}));
+INSTANTIATE_TEST_SUITE_P(TypeBytes, DatagramKindTest,
+                         ::testing::Values(KindCase{0x00, DatagramKind::IdentityReply, false},
+                                           KindCase{0x80, DatagramKind::IdentityReply, false},
+                                           KindCase{0x01, DatagramKind::ConfigureAck, false},
+                                           KindCase{0x81, DatagramKind::ConfigureAck, true},
+                                           KindCase{0x03, DatagramKind::BadMacReply, false},
+                                           KindCase{0x83, DatagramKind::BadMacReply, false},
+                                           KindCase{0x02, DatagramKind::Other, false},
+                                           KindCase{0x04, DatagramKind::Other, false},
+                                           KindCase{0x7F, DatagramKind::Other, false},
+                                           KindCase{0xFF, DatagramKind::Other, false}));
 
 TEST(DecodeDatagram, EmptyDatagramIsOther) {
   EXPECT_EQ(DecodeDatagram({}, "127.0.0.2").kind, DatagramKind::Other);
@@ -83,6 +83,62 @@ TEST(DecodeDatagram, MacRepliesReadBytesOneToSix) {
   EXPECT_EQ(bad.mac, (MacAddress{9, 8, 7, 0, 0, 0}));
 }
 
+// Kept storage holds whatever the last datagram left; decoding into it must
+// give exactly the value a fresh decode returns, byte for byte.
+TEST(DecodeDatagram, IntoKeptStorageEqualsAFreshDecode) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> datagram;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}},
+      {"identity reply", Bytes(187, 0x00)},
+      {"identity reply with bit 7", Bytes(187, 0x80)},
+      {"identity reply, type byte alone", Bytes(1, 0x00)},
+      {"identity reply cut in the description", Bytes(40, 0x00)},
+      {"identity reply cut in the sender field", Bytes(110, 0x00)},
+      {"identity reply too long", Bytes(300, 0x00)},
+      {"ack", Bytes(7, 0x01)},
+      {"ack, MAC changed", Bytes(7, 0x81)},
+      {"ack cut", Bytes(3, 0x81)},
+      {"bad MAC reply", Bytes(7, 0x83)},
+      {"bad MAC reply, type byte alone", Bytes(1, 0x03)},
+      {"other kind", Bytes(187, 0x02)},
+  };
+  const std::vector<std::string> senders = {"127.0.0.2", "", "255.255.255.255.too.long"};
+  for (const Case& reused : cases) {
+    for (const Case& c : cases) {
+      for (const std::string& sender : senders) {
+        DecodedDatagram kept;
+        DecodeDatagram(reused.datagram, "198.18.200.200", kept);
+        kept.record.bytes[record_offset::kDescription] ^= 0x5A;  // and some more litter
+        kept.macChanged = !kept.macChanged;
+        DecodeDatagram(c.datagram, sender, kept);
+        const DecodedDatagram fresh = DecodeDatagram(c.datagram, sender);
+        SCOPED_TRACE(std::string(c.name) + " after " + reused.name + ", sender \"" + sender + "\"");
+        EXPECT_EQ(kept.kind, fresh.kind);
+        EXPECT_EQ(kept.record, fresh.record);
+        EXPECT_EQ(kept.mac, fresh.mac);
+        EXPECT_EQ(kept.macChanged, fresh.macChanged);
+      }
+    }
+  }
+}
+
+// What a fresh decode gives outside the reply's own bytes: zero where the
+// datagram ended early and for the kinds that carry no record.
+TEST(DecodeDatagram, FieldsAKindDoesNotCarryAreZero) {
+  const auto ack = DecodeDatagram(Bytes(7, 0x81), "127.0.0.2");
+  EXPECT_EQ(ack.record, BoardRecord{});
+  const auto reply = DecodeDatagram(Bytes(187, 0x00), "127.0.0.2");
+  EXPECT_EQ(reply.mac, MacAddress{});
+  EXPECT_FALSE(reply.macChanged);
+  const auto cut = DecodeDatagram(Bytes(2, 0x00), "");
+  BoardRecord expected;
+  expected.bytes[0] = 2;  // the one byte after the type byte
+  EXPECT_EQ(cut.record, expected);
+}
+
 TEST(EncodeIdentifyRequest, PrefixHostNameAndTerminator) {
   const auto request = EncodeIdentifyRequest("bench1");
   ASSERT_EQ(request.size(), 24u);
@@ -99,7 +155,8 @@ TEST(EncodeIdentifyRequest, PrefixHostNameAndTerminator) {
 
 TEST(EncodeConfigureRequest, TypeByteThenFirstTwentySixRecordBytes) {
   BoardRecord record;
-  for (std::size_t i = 0; i < kRecordSize; ++i) record.bytes[i] = static_cast<std::uint8_t>(i + 100);
+  for (std::size_t i = 0; i < kRecordSize; ++i)
+    record.bytes[i] = static_cast<std::uint8_t>(i + 100);
   const auto request = EncodeConfigureRequest(record);
   ASSERT_EQ(request.size(), 27u);
   EXPECT_EQ(request[0], 0x01);
