@@ -1,15 +1,19 @@
 #include "platform/receive_queue.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pelinor {
 
 void ReceiveQueue::Reserve() {
-  if (!ring_.empty() || limits_.datagrams == 0) return;
-  // Value-initialised, so every page is written once here and not on first
-  // use in the middle of a burst.
-  slots_.assign(limits_.datagrams, Slot{});
-  ring_.assign(limits_.bytes + kLongestDatagram, 0);
+  if (ring_ || limits_.datagrams == 0) return;
+  // Not initialised: every slot and byte is written before it is read.
+  slots_.reset(new Slot[limits_.datagrams]);
+  ringSize_ = limits_.bytes + kLongestDatagram;
+  ring_.reset(new std::uint8_t[ringSize_]);
+  const std::size_t warmSlots = std::min(limits_.datagrams, kWarmDatagrams);
+  std::memset(static_cast<void*>(slots_.get()), 0, warmSlots * sizeof(Slot));
+  std::memset(ring_.get(), 0, std::min(ringSize_, kWarmDatagrams * kIdentityReplySize));
 }
 
 bool ReceiveQueue::Room(std::size_t size) {
@@ -24,7 +28,7 @@ bool ReceiveQueue::Room(std::size_t size) {
 // longest datagram of slack beyond the byte bound, a datagram within the
 // bound always finds one stretch free.
 bool ReceiveQueue::Place(std::size_t size, std::size_t& position) const {
-  const std::size_t ring = ring_.size();
+  const std::size_t ring = ringSize_;
   std::size_t at = write_;
   const std::size_t inRing = at % ring;
   if (inRing + size > ring) at += ring - inRing;  // skip the end's scrap
@@ -35,7 +39,7 @@ bool ReceiveQueue::Place(std::size_t size, std::size_t& position) const {
 }
 
 void ReceiveQueue::Append(const Slot& slot) {
-  slots_[(head_ + count_) % slots_.size()] = slot;
+  slots_[(head_ + count_) % limits_.datagrams] = slot;
   ++count_;
 }
 
@@ -49,7 +53,7 @@ bool ReceiveQueue::Push(std::span<const std::uint8_t> bytes, std::uint32_t sende
     return false;
   }
   if (!bytes.empty()) {
-    std::memcpy(ring_.data() + position % ring_.size(), bytes.data(), bytes.size());
+    std::memcpy(ring_.get() + position % ringSize_, bytes.data(), bytes.size());
   }
   write_ = position + bytes.size();
   Append({position, static_cast<std::uint32_t>(bytes.size()), sender, port, false});
@@ -67,16 +71,14 @@ bool ReceiveQueue::PushTooLong(std::uint32_t sender, std::uint16_t port) {
 std::optional<ReceiveQueue::Front> ReceiveQueue::Peek() const {
   if (count_ == 0) return std::nullopt;
   const Slot& slot = slots_[head_];
-  return Front{{ring_.data() + slot.position % ring_.size(), slot.size},
-               slot.sender,
-               slot.port,
-               slot.tooLong};
+  return Front{
+      {ring_.get() + slot.position % ringSize_, slot.size}, slot.sender, slot.port, slot.tooLong};
 }
 
 void ReceiveQueue::DropFront() {
   if (count_ == 0) return;
   bytes_ -= slots_[head_].size;
-  head_ = (head_ + 1) % slots_.size();
+  head_ = (head_ + 1) % limits_.datagrams;
   // Empty again: the next burst starts at the ring's beginning, in memory
   // that is still warm.
   if (--count_ == 0) write_ = 0;

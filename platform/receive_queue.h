@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -48,7 +49,10 @@ class ReceiveQueue {
 
   explicit ReceiveQueue(ReceiveQueueLimits limits = {}) : limits_(limits) {}
 
-  // Makes and touches the storage now rather than in the first burst.
+  // Makes the storage now rather than in the first burst, and touches the
+  // part that a burst of kWarmDatagrams replies uses, so that such a burst
+  // meets no fresh pages; the rest is touched only if ever used.
+  static constexpr std::size_t kWarmDatagrams = 1024;
   void Reserve();
 
   // False when the datagram was refused (and counted in Dropped).
@@ -66,21 +70,22 @@ class ReceiveQueue {
   const ReceiveQueueLimits& Limits() const { return limits_; }
 
  private:
-  struct Slot {
-    std::size_t position = 0;  // counts on round the ring; see Place
-    std::uint32_t size = 0;
-    std::uint32_t sender = 0;
-    std::uint16_t port = 0;
-    bool tooLong = false;
+  struct Slot {            // left unset until used: see Reserve
+    std::size_t position;  // counts on round the ring; see Place
+    std::uint32_t size;
+    std::uint32_t sender;
+    std::uint16_t port;
+    bool tooLong;
   };
   bool Room(std::size_t size);
   bool Place(std::size_t size, std::size_t& position) const;
   void Append(const Slot& slot);
 
   ReceiveQueueLimits limits_;
-  std::vector<Slot> slots_;         // a ring of limits_.datagrams slots
-  std::vector<std::uint8_t> ring_;  // limits_.bytes and one longest datagram
-  std::size_t head_ = 0;            // the oldest slot
+  std::unique_ptr<Slot[]> slots_;  // a ring of limits_.datagrams slots
+  std::unique_ptr<std::uint8_t[]> ring_;
+  std::size_t ringSize_ = 0;  // limits_.bytes and one longest datagram
+  std::size_t head_ = 0;      // the oldest slot
   std::size_t count_ = 0;
   std::size_t write_ = 0;  // the position after the newest datagram's bytes
   std::size_t bytes_ = 0;
