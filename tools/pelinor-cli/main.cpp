@@ -1,8 +1,12 @@
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +44,36 @@ bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err
   return true;
 }
 
+// A burst of replies grows the board table and the log while it is taken
+// in. Heap pages filled now, and kept by the heap when freed, let that
+// growth meet no first-touch faults mid-burst (for about 2,000 replies):
+// blocks below a megabyte come from the heap rather than fresh mappings,
+// and the heap is not trimmed below that. The kernel fills the pages in one
+// call, cheaper than a fault each.
+void WarmHeap() {
+  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+  constexpr std::size_t kWarm = 3 * kMegabyte / 4;
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMegabyte));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kMegabyte));
+  auto* block = static_cast<char*>(std::malloc(kWarm));
+  if (block == nullptr) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<std::uintptr_t>(block);
+  const auto start = (at + page - 1) & ~(page - 1);
+  if (madvise(reinterpret_cast<void*>(start), (at + kWarm - start) & ~(page - 1),
+              MADV_POPULATE_WRITE) != 0) {
+    std::memset(block, 0, kWarm);
+  }
+  std::free(block);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // A closed pipe is then a failed write that the command ends on, with the
   // status a shell would report for SIGPIPE, instead of a death mid-line.
   std::signal(SIGPIPE, SIG_IGN);
+  WarmHeap();
   pelinor::cli::FdOutputStream out(STDOUT_FILENO);
   pelinor::cli::FdOutputStream err(STDERR_FILENO);
   pelinor::UdpEndpointOptions options;
