@@ -12,7 +12,8 @@ namespace pelinor {
 namespace {
 
 std::size_t HeapInUse() {
-  return mallinfo2().uordblks;
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // large blocks are mappings of their own
 }
 
 // Fills a queue with datagrams of range(0) bytes until it refuses one; the
