@@ -48,8 +48,8 @@ TEST(BoardConfigTest, ReadsEveryFieldAndFillsMissingOnesFromTheDefaults) {
 }
 
 TEST(BoardConfigTest, ADescriptionOf79BytesFits) {
-  const std::string text = R"([{"mac": "02:00:00:00:00:01", "description": ")" +
-                           std::string(79, 'd') + R"("}])";
+  const std::string text =
+      R"([{"mac": "02:00:00:00:00:01", "description": ")" + std::string(79, 'd') + R"("}])";
   EXPECT_EQ(ParseBoardConfig(text, "f").error, "");
 }
 
@@ -73,33 +73,46 @@ TEST(BoardConfigTest, BadFilesGiveAClearError) {
       {R"([{"mac": "02-00-00-00-00-01"}])", "f: board 1: \"mac\": \"02-00-00-00-00-01\" is not"},
       {R"([{"mac": "02:00:00:00:00:0g"}])", "f: board 1: \"mac\": \"02:00:00:00:00:0g\" is not"},
       {R"([{"mac": "02:00:00:00:00:+1"}])", "f: board 1: \"mac\": \"02:00:00:00:00:+1\" is not"},
-      {R"([{"mac": "01:00:5e:00:00:01"}])", "f: board 1: \"mac\": 01:00:5e:00:00:01 is not a unicast"},
-      {R"([{"mac": "00:00:00:00:00:00"}])", "f: board 1: \"mac\": 00:00:00:00:00:00 is not a unicast"},
+      {R"([{"mac": "01:00:5e:00:00:01"}])",
+       "f: board 1: \"mac\": 01:00:5e:00:00:01 is not a unicast"},
+      {R"([{"mac": "00:00:00:00:00:00"}])",
+       "f: board 1: \"mac\": 00:00:00:00:00:00 is not a unicast"},
       {R"([{"mac": "02:00:00:00:00:01"}, {"mac": "02:00:00:00:00:01"}])",
        "f: board 2: \"mac\": 02:00:00:00:00:01 is used by an earlier board"},
       // addresses
       {R"([{"mac": "02:00:00:00:00:01", "ip": "198.18.0"}])",
        "f: board 1: \"ip\": \"198.18.0\" is not an address like 198.18.0.10 or \"dhcp\""},
-      {R"([{"mac": "02:00:00:00:00:01", "ip": "198.18.0.256"}])", "f: board 1: \"ip\": \"198.18.0.256\""},
-      {R"([{"mac": "02:00:00:00:00:01", "ip": "198.18.0.010"}])", "f: board 1: \"ip\": \"198.18.0.010\""},
-      {R"([{"mac": "02:00:00:00:00:01", "ip": "198.18.0.1."}])", "f: board 1: \"ip\": \"198.18.0.1.\""},
-      {R"([{"mac": "02:00:00:00:00:01", "ip": " 198.18.0.1"}])", "f: board 1: \"ip\": \" 198.18.0.1\""},
+      {R"([{"mac": "02:00:00:00:00:01", "ip": "198.18.0.256"}])",
+       "f: board 1: \"ip\": \"198.18.0.256\""},
+      {R"([{"mac": "02:00:00:00:00:01", "ip": "198.18.0.010"}])",
+       "f: board 1: \"ip\": \"198.18.0.010\""},
+      {R"([{"mac": "02:00:00:00:00:01", "ip": "198.18.0.1."}])",
+       "f: board 1: \"ip\": \"198.18.0.1.\""},
+      {R"([{"mac": "02:00:00:00:00:01", "ip": " 198.18.0.1"}])",
+       "f: board 1: \"ip\": \" 198.18.0.1\""},
       {R"([{"mac": "02:00:00:00:00:01", "mask": "dhcp"}])",
        "f: board 1: \"mask\": \"dhcp\" is not an address like 198.18.0.10"},
-      {R"([{"mac": "02:00:00:00:00:01", "gateway": 3}])", "f: board 1: \"gateway\": must be a string"},
+      {R"([{"mac": "02:00:00:00:00:01", "gateway": 3}])",
+       "f: board 1: \"gateway\": must be a string"},
       // octet6
-      {R"([{"mac": "02:00:00:00:00:01", "octet6": 256}])", "f: board 1: \"octet6\": must be a whole"},
-      {R"([{"mac": "02:00:00:00:00:01", "octet6": -1}])", "f: board 1: \"octet6\": must be a whole"},
-      {R"([{"mac": "02:00:00:00:00:01", "octet6": 1.5}])", "f: board 1: \"octet6\": must be a whole"},
-      {R"([{"mac": "02:00:00:00:00:01", "octet6": "1"}])", "f: board 1: \"octet6\": must be a whole"},
+      {R"([{"mac": "02:00:00:00:00:01", "octet6": 256}])",
+       "f: board 1: \"octet6\": must be a whole"},
+      {R"([{"mac": "02:00:00:00:00:01", "octet6": -1}])",
+       "f: board 1: \"octet6\": must be a whole"},
+      {R"([{"mac": "02:00:00:00:00:01", "octet6": 1.5}])",
+       "f: board 1: \"octet6\": must be a whole"},
+      {R"([{"mac": "02:00:00:00:00:01", "octet6": "1"}])",
+       "f: board 1: \"octet6\": must be a whole"},
       // description
       {R"([{"mac": "02:00:00:00:00:01", "description": "a\u0000b"}])",
        "f: board 1: \"description\": contains a zero character"},
       {R"([{"mac": "02:00:00:00:00:01", "description": "\u20ac"}])",
        "f: board 1: \"description\": only characters up to U+00FF can be sent"},
-      {R"([{"mac": "02:00:00:00:00:01", "description": 5}])", "f: board 1: \"description\": must be a string"},
+      {R"([{"mac": "02:00:00:00:00:01", "description": 5}])",
+       "f: board 1: \"description\": must be a string"},
       // the rest
-      {R"([{"mac": "02:00:00:00:00:01", "netmask": "255.0.0.0"}])", "f: board 1: \"netmask\": unknown field"},
+      {R"([{"mac": "02:00:00:00:00:01", "netmask": "255.0.0.0"}])",
+       "f: board 1: \"netmask\": unknown field"},
       // a field given twice, even with the same value, whichever comes first
       {R"([{"mac": "02:00:00:00:00:01"}, {"mac": "02:00:00:00:00:02", "ip": "198.18.0.1",
           "mask": "255.0.0.0", "ip": "198.18.0.1"}])",
@@ -120,11 +133,12 @@ TEST(BoardConfigTest, LongDescriptionCountsBytesOnTheWire) {
   // 40 two-byte UTF-8 characters are 40 bytes on the wire: they fit.
   std::string fits;
   for (int i = 0; i < 40; ++i) fits += "\xc3\xa9";
-  EXPECT_EQ(ParseBoardConfig(R"([{"mac": "02:00:00:00:00:01", "description": ")" + fits + "\"}]", "f")
-                .error,
-            "");
-  const std::string tooLong = R"([{"mac": "02:00:00:00:00:01", "description": ")" +
-                              std::string(80, 'd') + R"("}])";
+  EXPECT_EQ(
+      ParseBoardConfig(R"([{"mac": "02:00:00:00:00:01", "description": ")" + fits + "\"}]", "f")
+          .error,
+      "");
+  const std::string tooLong =
+      R"([{"mac": "02:00:00:00:00:01", "description": ")" + std::string(80, 'd') + R"("}])";
   EXPECT_EQ(ParseBoardConfig(tooLong, "f").error,
             "f: board 1: \"description\": 80 bytes; at most 79 fit");
 }
@@ -142,8 +156,9 @@ TEST(BoardConfigTest, KeysRepeatOnlyAcrossBoards) {
                              "f")
                 .error,
             "");
-  EXPECT_EQ(ParseBoardConfig(R"([{"mac": "02:00:00:00:00:01", "ip": {"a": 1, "a": 2}}])", "f").error,
-            "f: board 1: \"ip\": must be a string");
+  EXPECT_EQ(
+      ParseBoardConfig(R"([{"mac": "02:00:00:00:00:01", "ip": {"a": 1, "a": 2}}])", "f").error,
+      "f: board 1: \"ip\": must be a string");
 }
 
 TEST(BoardConfigTest, AFileAboveTheSizeBoundIsRefusedBeforeItIsRead) {
@@ -168,7 +183,8 @@ TEST(BoardConfigTest, AFileAboveTheSizeBoundIsRefusedBeforeItIsRead) {
     std::filesystem::resize_file(path, valid.size());
     // Padded with blanks up to the size, so that at the bound it is still valid.
     if (c.size < (std::size_t{1} << 30)) {
-      std::ofstream(path, std::ios::binary | std::ios::app) << std::string(c.size - valid.size(), ' ');
+      std::ofstream(path, std::ios::binary | std::ios::app)
+          << std::string(c.size - valid.size(), ' ');
     } else {
       std::filesystem::resize_file(path, c.size);
     }

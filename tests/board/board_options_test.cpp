@@ -31,7 +31,7 @@ TEST(BoardOptionsTest, DefaultsAndEveryOption) {
   EXPECT_EQ(plain.parsed.options->delayMs, 0u);
 
   const ParseRun all = Parse({"--boards", "4000", "--loopback-senders", "--drop", "0.25", "--delay",
-                         "150", "--seed", "99", "--keep-settings", "--quiet"});
+                              "150", "--seed", "99", "--keep-settings", "--quiet"});
   ASSERT_TRUE(all.parsed.options) << all.err;
   const BoardOptions& o = *all.parsed.options;
   EXPECT_EQ(o.boards, 4000u);
@@ -57,11 +57,20 @@ TEST(BoardOptionsTest, HelpShowsExamplesAndExitsZero) {
 
 TEST(BoardOptionsTest, BadValuesExitWithTwoAndSayWhy) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--boards", "0"},          {"--boards", "10001"},      {"--boards", "-3"},
-      {"--boards", "many"},       {"--boards"},               {"--drop", "1.5"},
-      {"--drop", "-0.1"},         {"--drop", "nan"},          {"--delay", "-1"},
-      {"--delay", "600001"},      {"--delay", "1.5"},         {"--seed", "x"},
-      {"--frobnicate"},           {"extra"},
+      {"--boards", "0"},
+      {"--boards", "10001"},
+      {"--boards", "-3"},
+      {"--boards", "many"},
+      {"--boards"},
+      {"--drop", "1.5"},
+      {"--drop", "-0.1"},
+      {"--drop", "nan"},
+      {"--delay", "-1"},
+      {"--delay", "600001"},
+      {"--delay", "1.5"},
+      {"--seed", "x"},
+      {"--frobnicate"},
+      {"extra"},
       {"--config", "a.json", "--boards", "2"},
   };
   for (const auto& args : cases) {

@@ -39,8 +39,8 @@ class CountingHooks final : public ExchangeHooks {
 // drawn half of the time so that every rule is exercised often.
 constexpr std::uint8_t kBit7 = type_byte::kMacChangedBit;
 constexpr std::array<std::uint8_t, 6> kMeaningfulTypes = {
-    type_byte::kIdentify, type_byte::kIdentify | kBit7,  type_byte::kConfigure,
-    type_byte::kConfigure | kBit7, type_byte::kBadMac, type_byte::kBadMac | kBit7};
+    type_byte::kIdentify,          type_byte::kIdentify | kBit7, type_byte::kConfigure,
+    type_byte::kConfigure | kBit7, type_byte::kBadMac,           type_byte::kBadMac | kBit7};
 
 ReceivedDatagram RandomDatagram(std::mt19937_64& rng) {
   auto below = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
@@ -48,13 +48,19 @@ ReceivedDatagram RandomDatagram(std::mt19937_64& rng) {
                                           : static_cast<std::uint8_t>(below(256));
   std::size_t length = 0;
   switch (below(4)) {
-    case 0: length = below(kLongest + 1); break;
-    case 1: length = below(201); break;  // short ones: cut records
-    case 2:  // the kind's own length
+    case 0:
+      length = below(kLongest + 1);
+      break;
+    case 1:
+      length = below(201);
+      break;  // short ones: cut records
+    case 2:   // the kind's own length
       length = (type & type_byte::kKindMask) == type_byte::kIdentify ? kIdentityReplySize
                                                                      : kMacReplySize;
       break;
-    default: length = kReadable - 100 + below(201); break;  // around the cut-off
+    default:
+      length = kReadable - 100 + below(201);
+      break;  // around the cut-off
   }
   std::vector<std::uint8_t> bytes(length);
   for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
@@ -97,8 +103,8 @@ RecordBytes RecordOf(const ReceivedDatagram& d) {
 std::string IdentityLines(const ReceivedDatagram& d, const RecordBytes& r) {
   const auto description = r.begin() + record_offset::kDescription;
   const auto descriptionEnd = std::find(description, r.end(), std::uint8_t{0});
-  std::string lines = "Response from " + d.senderAddress + ": " +
-                      std::string(description, descriptionEnd) + "\r\n";
+  std::string lines =
+      "Response from " + d.senderAddress + ": " + std::string(description, descriptionEnd) + "\r\n";
   lines += "    Mac addr: " + Mac(d.bytes) + "\r\n";
   const auto ip = r.begin() + record_offset::kIpAddress;
   if (std::all_of(ip, ip + kIpv4FieldSize, [](std::uint8_t b) { return b == 0; })) {
@@ -108,8 +114,8 @@ std::string IdentityLines(const ReceivedDatagram& d, const RecordBytes& r) {
     // dotted octet is its last byte.
     const std::size_t m = record_offset::kNetMask;
     char mask[64];
-    std::snprintf(mask, sizeof mask, "    Mask = %2d:%2d:%2d:%2d\r\n", r[m + 3], r[m + 2],
-                  r[m + 1], r[m]);
+    std::snprintf(mask, sizeof mask, "    Mask = %2d:%2d:%2d:%2d\r\n", r[m + 3], r[m + 2], r[m + 1],
+                  r[m]);
     lines += mask;
   }
   return lines;

@@ -1,8 +1,8 @@
 #include "tools/pelinor-board/board_config.h"
 
 #include <array>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -76,7 +76,8 @@ BoardSettings ReadBoard(const json& entry, std::size_t index, const std::string&
       const auto mac = ParseMac(text);
       if (!mac) throw ConfigError{where + ": \"" + text + "\" is not a MAC like 02:00:00:00:00:01"};
       if (!IsUnicastMac(*mac)) {
-        throw ConfigError{where + ": " + text + " is not a unicast address (group bit set or all zero)"};
+        throw ConfigError{where + ": " + text +
+                          " is not a unicast address (group bit set or all zero)"};
       }
       settings.mac = *mac;
     } else if (key == "description") {
@@ -98,8 +99,9 @@ BoardSettings ReadBoard(const json& entry, std::size_t index, const std::string&
       }
       settings.octet6 = static_cast<std::uint8_t>(value.get<std::int64_t>());
     } else {
-      throw ConfigError{where + ": unknown field (known: mac, description, ip, mask, gateway, "
-                                "octet6)"};
+      throw ConfigError{where +
+                        ": unknown field (known: mac, description, ip, mask, gateway, "
+                        "octet6)"};
     }
   }
   return settings;

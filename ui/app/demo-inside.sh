@@ -8,13 +8,16 @@ set -eu
 board=$1
 window=$2
 
-"$board" --boards 3 --loopback-senders &
+work=$(mktemp -d)
+ready=$work/boards.ready
+"$board" --boards 3 --loopback-senders --ready-file "$ready" &
 board_pid=$!
-trap 'kill "$board_pid" 2>/dev/null || true' EXIT INT TERM
+trap 'kill "$board_pid" 2>/dev/null || true; rm -rf "$work"' EXIT INT TERM
 
-# The window searches 100 ms after it opens: let the boards bind their port first.
+# The window searches 100 ms after it opens: let the boards bind their port
+# first (they write the ready file once it is open).
 tries=0
-while ! ss -Hlun 'sport = :9999' | grep -q .; do
+while [ ! -e "$ready" ]; do
   tries=$((tries + 1))
   if [ "$tries" -gt 50 ] || ! kill -0 "$board_pid" 2>/dev/null; then
     echo "demo: the stand-in boards did not start" >&2
