@@ -45,12 +45,15 @@ bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err
 }
 
 // A burst of replies grows the board table and the log while it is taken
-// in. Heap pages filled now, and kept by the heap when freed, let that
+// in. Heap pages filled before the socket is made, and kept by the heap when freed, let that
 // growth meet no first-touch faults mid-burst (for about 2,000 replies):
 // blocks below a megabyte come from the heap rather than fresh mappings,
 // and the heap is not trimmed below that. The kernel fills the pages in one
 // call, cheaper than a fault each.
 void WarmHeap() {
+  static bool warmed = false;
+  if (warmed) return;
+  warmed = true;
   constexpr std::size_t kMegabyte = std::size_t{1} << 20;
   constexpr std::size_t kWarm = 3 * kMegabyte / 4;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMegabyte));
@@ -73,7 +76,6 @@ int main(int argc, char** argv) {
   // A closed pipe is then a failed write that the command ends on, with the
   // status a shell would report for SIGPIPE, instead of a death mid-line.
   std::signal(SIGPIPE, SIG_IGN);
-  WarmHeap();
   pelinor::cli::FdOutputStream out(STDOUT_FILENO);
   pelinor::cli::FdOutputStream err(STDERR_FILENO);
   pelinor::UdpEndpointOptions options;
@@ -81,7 +83,10 @@ int main(int argc, char** argv) {
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
-  pelinor::cli::CliEnvironment env{[&options] { return pelinor::MakeUdpEndpoint(options); },
+  pelinor::cli::CliEnvironment env{[&options] {
+                                     WarmHeap();  // only a command that talks to boards
+                                     return pelinor::MakeUdpEndpoint(options);
+                                   },
                                    pelinor::cli::ReadInterfaceInventory,
                                    system,
                                    clock,
