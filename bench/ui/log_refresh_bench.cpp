@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ui/numbered_reply.h"
 #include "tests/support/fake_endpoint.h"
 #include "tests/ui_app/app_test_support.h"
 #include "ui/app/app_icon.h"
@@ -25,18 +26,6 @@ namespace {
 constexpr int kNoTicks = 1 << 30;  // the benchmark drives the exchange itself
 constexpr int kIterations = 200;   // the log grows by 2 % at most at 10,000 boards
 
-ReceivedDatagram Reply(int n) {
-  const auto last = static_cast<std::uint8_t>(n);
-  auto record = testing::BoardWith(last, "Stand-in board " + std::to_string(n),
-                                   0xC6120000u + static_cast<std::uint32_t>(n));
-  MacAddress mac = record.Mac();
-  mac[4] = static_cast<std::uint8_t>(n >> 8);
-  record.SetMac(mac);
-  return testing::Incoming(
-      testing::IdentityReplyOf(record),
-      "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
-}
-
 // A shown main window whose log holds `boards` boards, and replies queued for
 // the timed iterations.
 class LoggedWindow {
@@ -47,11 +36,12 @@ class LoggedWindow {
     app_.m_pMainWnd = &window_;
     window_.Exchange().Search();
     for (int i = 0; i < boards; ++i) {
-      state_.incoming.push_back(Reply(i));
+      state_.incoming.push_back(bench::NumberedReply(i));
       window_.Exchange().TakeDatagram();
     }
     window_.Create();
-    for (int i = 0; i < kIterations; ++i) state_.incoming.push_back(Reply(boards + i));
+    for (int i = 0; i < kIterations; ++i)
+      state_.incoming.push_back(bench::NumberedReply(boards + i));
     QApplication::processEvents();
   }
   ~LoggedWindow() { window_.DestroyWindow(); }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ui/numbered_reply.h"
 #include "tests/support/fake_endpoint.h"
 #include "tests/ui_app/app_test_support.h"
 #include "ui/app/app_icon.h"
@@ -37,21 +38,9 @@ long StatusKib(const std::string& field) {
   return -1;
 }
 
-ReceivedDatagram Reply(int n) {
-  auto record =
-      testing::BoardWith(static_cast<std::uint8_t>(n), "Stand-in board " + std::to_string(n),
-                         0xC6120000u + static_cast<std::uint32_t>(n));
-  MacAddress mac = record.Mac();
-  mac[4] = static_cast<std::uint8_t>(n >> 8);
-  record.SetMac(mac);
-  return testing::Incoming(
-      testing::IdentityReplyOf(record),
-      "127.0." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF));
-}
-
 void LogBoards(CLocatorDlg& window, testing::FakeEndpoint::State& state, int boards) {
   for (int i = 0; i < boards; ++i) {
-    state.incoming.push_back(Reply(i));
+    state.incoming.push_back(bench::NumberedReply(i));
     window.Exchange().TakeDatagram();
     if (i % 100 == 0) QApplication::processEvents();
   }
