@@ -11,8 +11,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr std::string_view kResponsePrefix = "Response from ";
-
 // The log lines are written straight into the log: a tick costs the bytes it
 // logs, not the temporaries and printf calls it would take to build them.
 void AppendMacLine(std::string& log, std::string_view before, const MacAddress& mac,
@@ -86,33 +84,9 @@ std::optional<HandledDatagram> BoardExchange::TakeDatagram() {
                           {},
                           {}};
   handled.appended.begin = logText_.size();
-  Handle(handled.decoded, handled.senderAddress);
+  handled.boardText = Handle(handled.decoded, handled.senderAddress);
   handled.appended.end = logText_.size();
-  handled.boardText = BoardTextOf(handled);
   return handled;
-}
-
-LogSpan BoardExchange::BoardTextOf(const HandledDatagram& handled) const {
-  if (handled.decoded.kind != DatagramKind::IdentityReply) return {};
-  // The board's text follows the sender on the reply's first line. Should
-  // that ever not hold, the whole stretch counts as the board's, which is
-  // the safe side for anyone escaping it. Compared in place: a tick makes no
-  // copies of what it logged.
-  const std::string_view appended = std::string_view(logText_).substr(
-      handled.appended.begin, handled.appended.end - handled.appended.begin);
-  const std::string_view sender = handled.senderAddress;
-  const std::string_view description = handled.decoded.record.DescriptionView();
-  constexpr std::string_view kAfterSender = ": ";
-  const std::size_t lead = kResponsePrefix.size() + sender.size() + kAfterSender.size();
-  if (appended.size() >= lead + description.size() && appended.starts_with(kResponsePrefix) &&
-      appended.substr(kResponsePrefix.size(), sender.size()) == sender &&
-      appended.substr(kResponsePrefix.size() + sender.size(), kAfterSender.size()) ==
-          kAfterSender &&
-      appended.substr(lead, description.size()) == description) {
-    const std::size_t at = handled.appended.begin + lead;
-    return {at, at + description.size()};
-  }
-  return handled.appended;
 }
 
 void BoardExchange::StepCountdown() {
@@ -123,12 +97,16 @@ void BoardExchange::StepCountdown() {
   }
 }
 
-void BoardExchange::Handle(const DecodedDatagram& datagram, const std::string& sender) {
+LogSpan BoardExchange::Handle(const DecodedDatagram& datagram, const std::string& sender) {
+  LogSpan boardText;
   switch (datagram.kind) {
     case DatagramKind::IdentityReply: {
       const BoardRecord& record = datagram.record;
-      logText_.append(kResponsePrefix).append(sender).append(": "sv);
-      logText_.append(record.DescriptionView()).append("\r\n"sv);
+      logText_.append("Response from "sv).append(sender).append(": "sv);
+      boardText.begin = logText_.size();
+      logText_.append(record.DescriptionView());
+      boardText.end = logText_.size();
+      logText_.append("\r\n"sv);
       AppendMacLine(logText_, "    Mac addr: "sv, record.Mac(), "\r\n"sv);
       if (record.UsesDhcp()) {
         logText_.append("    (Using DHCP)\r\n"sv);
@@ -152,9 +130,10 @@ void BoardExchange::Handle(const DecodedDatagram& datagram, const std::string& s
                     " reconfigured\r\n \r\n"sv);
       break;
     case DatagramKind::Other:
-      return;
+      return boardText;
   }
   hooks_.RefreshLog();
+  return boardText;
 }
 
 void BoardExchange::Broadcast(std::span<const std::uint8_t> bytes) {

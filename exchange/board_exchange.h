@@ -82,8 +82,9 @@ class BoardExchange {
   std::string EntryText(std::size_t index) const;
 
  private:
-  void Handle(const DecodedDatagram& datagram, const std::string& sender);
-  LogSpan BoardTextOf(const HandledDatagram& handled) const;
+  // Logs what the datagram says; gives the stretch of the log that is the
+  // board's own text (empty when it sent none).
+  LogSpan Handle(const DecodedDatagram& datagram, const std::string& sender);
   void Append(std::string_view text) { logText_.append(text); }
   // Sends to 255.255.255.255:9999, retrying while the socket would block.
   void Broadcast(std::span<const std::uint8_t> bytes);
