@@ -15,14 +15,7 @@ class ApplyCommandTest : public CliTest {
  protected:
   void SetUp() override {
     CliTest::SetUp();
-    inventory.ipv4.push_back({"veth0", 0xC6120001, 0xFFFF0000, 0xC612FFFF, true, false, true});
-    for (std::uint8_t i = 1; i <= 3; ++i) {
-      Board board;
-      board.mac = {0x02, 0, 0, 0, 0, i};
-      board.ip = {198, 18, 0, i};
-      board.sender = "127.0.0." + std::to_string(i + 1);
-      boards.push_back(board);
-    }
+    ThreeBoardsOnAHostNetwork();
     BoardsTakeRequests();
   }
 

@@ -107,6 +107,19 @@ class CliTest : public ::testing::Test {
     };
   }
 
+  // Three boards on 198.18.0.0/16, a network this host has (as veth0), each
+  // answering from its own loopback sender.
+  void ThreeBoardsOnAHostNetwork() {
+    inventory.ipv4.push_back({"veth0", 0xC6120001, 0xFFFF0000, 0xC612FFFF, true, false, true});
+    for (std::uint8_t i = 1; i <= 3; ++i) {
+      Board board;
+      board.mac = {0x02, 0, 0, 0, 0, i};
+      board.ip = {198, 18, 0, i};
+      board.sender = "127.0.0." + std::to_string(i + 1);
+      boards.push_back(board);
+    }
+  }
+
   // The boards take a configure request as the stand-in boards do: each
   // board with the MAC (and, with `to` given, only one answering from that
   // address) takes the values and acknowledges.
