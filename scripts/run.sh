@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds Pelinor into build/ and starts the window.
+# Builds Pelinor's three programs into build/bin/ and starts the window.
 #
 #   scripts/run.sh           the window, searching this machine's network
 #   scripts/run.sh --demo    three stand-in boards and the window together in a
@@ -65,11 +65,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 
 if [ "$demo" -eq 0 ]; then
-  cmake --build "$build" --target pelinor
+  cmake --build "$build" --target pelinor pelinor-cli pelinor-board
   exec "$build/bin/pelinor"
 fi
 
-cmake --build "$build" --target pelinor pelinor-board
+cmake --build "$build" --target pelinor pelinor-cli pelinor-board
 
 echo "Demo: three stand-in boards and the window in a private network namespace." >&2
 echo "      The boards' traffic is shown below; close the window to end the demo." >&2
