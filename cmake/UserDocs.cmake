@@ -92,7 +92,8 @@ if(PELINOR_GZIP)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The README's links lead into docs/ and bench/, so they come along, as in the source.
-file(GLOB pelinor_doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md)
+# The README's links and pictures lead into docs/ and bench/, so they come along, as in
+# the source.
+file(GLOB pelinor_doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
 install(FILES ${pelinor_doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
