@@ -7,8 +7,10 @@ namespace pelinor::cli {
 
 namespace {
 
-// Losses in a row after which a drain stops, so that an error that keeps
-// coming back cannot hold it until its bound.
+// Errors in a row after which a drain stops, so that an error that keeps
+// coming back cannot hold it until its bound. An over-long datagram is no
+// error: taking it costs what reading it costs, and whatever waits behind
+// it is read on.
 constexpr int kLossesInARow = 64;
 
 const char* KindName(DatagramKind kind) {
@@ -40,7 +42,14 @@ ExchangeDriver::ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& e
 ExchangeDriver::Take ExchangeDriver::TakeOne() {
   auto handled = exchange_.TakeDatagram();
   if (!handled) {
-    return endpoint_.LastError() == SocketError::WouldBlock ? Take::NothingWaiting : Take::Lost;
+    switch (endpoint_.LastError()) {
+      case SocketError::WouldBlock:
+        return Take::NothingWaiting;
+      case SocketError::TooLong:
+        return Take::TooLong;
+      default:
+        return Take::Lost;
+    }
   }
   if (verbose_ != nullptr) {
     *verbose_ << "pelinor-cli: received " << KindName(handled->decoded.kind) << " ("
@@ -59,6 +68,7 @@ ExchangeDriver::DrainEnd ExchangeDriver::Drain(TickClock::TimePoint until,
     if (clock_.Now() >= until) return DrainEnd::Bound;
     const Take take = TakeOne();
     if (take == Take::NothingWaiting) return DrainEnd::NothingWaiting;
+    if (take == Take::TooLong) continue;
     if (take == Take::Lost) {
       if (++losses >= kLossesInARow) return DrainEnd::Bound;
       continue;
@@ -120,8 +130,14 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
       }
       clock_.SleepUntil(moment);
     }
-    const Take take = TakeOne();
-    if (fast_ && take != Take::NothingWaiting) Drain(start + (tick + 1) * kTickInterval);
+    const auto nextTick = start + (tick + 1) * kTickInterval;
+    Take take = TakeOne();
+    // An over-long datagram does not use up the tick's one datagram.
+    for (std::size_t skipped = 0;
+         take == Take::TooLong && skipped < kMostPerDrain && clock_.Now() < nextTick; ++skipped) {
+      take = TakeOne();
+    }
+    if (fast_ && take != Take::NothingWaiting) Drain(nextTick);
     Flush(log);
     if (stop.done && stop.done()) {
       log.Finish();

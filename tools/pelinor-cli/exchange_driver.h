@@ -77,12 +77,12 @@ class ExchangeDriver {
 
  private:
   // What one receive found: a datagram the exchange acted on, an empty
-  // queue, or a datagram that was waiting but lost (over-long, or an error).
-  enum class Take { Datagram, NothingWaiting, Lost };
+  // queue, an over-long datagram that was taken and lost, or an error.
+  enum class Take { Datagram, NothingWaiting, TooLong, Lost };
   Take TakeOne();
   enum class DrainEnd { NothingWaiting, Bound, Answer };
   // Takes datagrams until none is waiting, `until` has come, kMostPerDrain
-  // were taken or a run of losses; with `macs`, also at an answer naming one.
+  // were taken or a run of errors; with `macs`, also at an answer naming one.
   DrainEnd Drain(TickClock::TimePoint until, const std::vector<MacAddress>* macs = nullptr);
   // Passes the log text up to `end` (all of it for Flush) to the sink.
   void FlushUpTo(LogSink& log, std::size_t end);
