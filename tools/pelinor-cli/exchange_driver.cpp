@@ -115,6 +115,18 @@ bool ExchangeDriver::PollUntil(TickClock::TimePoint moment, const std::function<
   return false;
 }
 
+SearchEnd ExchangeDriver::StopSearch(LogSink& log) {
+  // A round cut short still takes every reply that is waiting, as one that
+  // reached "Search Complete" does: a board that answered in time has
+  // answered, whether or not its reply's tick came.
+  if (!log.Failed()) {
+    finalDrainCut_ = Drain(clock_.Now() + kFinalDrainTime) == DrainEnd::Bound;
+    Flush(log);
+  }
+  log.Finish();
+  return SearchEnd::Stopped;
+}
+
 SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
   const auto start = clock_.Now();
   finalDrainCut_ = false;
@@ -125,8 +137,7 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
     if (tick > 0) {
       const auto moment = start + tick * kTickInterval;
       if (stop.done && stop.pollBetweenTicks && PollUntil(moment, stop.done, log)) {
-        log.Finish();
-        return SearchEnd::Stopped;
+        return StopSearch(log);
       }
       clock_.SleepUntil(moment);
     }
@@ -139,10 +150,7 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
     }
     if (fast_ && take != Take::NothingWaiting) Drain(nextTick);
     Flush(log);
-    if (stop.done && stop.done()) {
-      log.Finish();
-      return SearchEnd::Stopped;
-    }
+    if (stop.done && stop.done()) return StopSearch(log);
     const bool counting = exchange_.SearchCountdown() != 0;
     exchange_.StepCountdown();
     Flush(log);

@@ -53,7 +53,7 @@ class ExchangeDriver {
 
   // Searches (the first tick), ticks until "Search Complete", then takes
   // what is waiting. Ends early when the log can no longer be written, or
-  // when `stop` says so (Stopped).
+  // when `stop` says so (Stopped), then too after taking what is waiting.
   SearchEnd RunSearch(LogSink& log, const SearchStop& stop = {});
 
   // Runs Configure, whose hooks decide what is sent.
@@ -80,6 +80,7 @@ class ExchangeDriver {
   // queue, an over-long datagram that was taken and lost, or an error.
   enum class Take { Datagram, NothingWaiting, TooLong, Lost };
   Take TakeOne();
+  SearchEnd StopSearch(LogSink& log);
   enum class DrainEnd { NothingWaiting, Bound, Answer };
   // Takes datagrams until none is waiting, `until` has come, kMostPerDrain
   // were taken or a run of errors; with `macs`, also at an answer naming one.

@@ -118,6 +118,7 @@ class EventWriter {
 
   // False once stdout cannot be written any more.
   bool Write(const std::vector<WatchEvent>& events, const std::vector<std::string>* flags) {
+    if (failed_) return false;
     for (const WatchEvent& event : events) {
       const std::string time = TimeStamp(env_.wallClock());
       // One write per line, so that an interrupt never leaves half of one.
@@ -166,13 +167,15 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
           writer.Write(watch.Answer(table[taken]), &conflicts.perEntry[taken]);
         }
       }
-      return interrupted() || env.clock.Now() - roundStart >= interval;
+      return writer.Failed() || interrupted() || env.clock.Now() - roundStart >= interval;
     };
     session.Driver().RunSearch(discard, stop);
     if (ReportNoSocket(session, env.err)) return kExitFailure;
-    stop.done();               // the answers of the search's last tick
+    stop.done();  // the answers of the search's last tick
+    // Nobody reads on: watching longer would only broadcast into the void.
+    if (writer.Failed()) return *writer.Failed();
     if (interrupted()) break;  // a search cut short says nothing of who is gone
-    writer.Write(watch.SearchEnded(), nullptr);
+    if (!writer.Write(watch.SearchEnded(), nullptr)) return *writer.Failed();
 
     std::set<std::string> now;
     for (const std::string& message :
@@ -181,6 +184,7 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
       now.insert(message);
     }
     reported = std::move(now);
+    if (const auto failed = WriteFailure(env)) return *failed;  // stderr too
 
     for (auto at = env.clock.Now(); !interrupted() && at < roundStart + interval;
          at = env.clock.Now()) {
