@@ -121,13 +121,21 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
 }
 
 int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) {
+  const Interrupts interrupts(env);
+  SearchStop stop;
+  stop.done = interrupts.check;
+  stop.takeWaiting = false;
   Session session(settings.common, env);
   LogSink errLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
   LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
-  session.Driver().RunSearch(errLog);
+  session.Driver().RunSearch(errLog, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted during the search; nothing was sent\n";
+    return interrupts.Status();
+  }
   ReportCutDrain(session, env.err);
 
   const auto& table = session.Exchange().BoardTable();
@@ -154,8 +162,17 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
 
   const std::vector<MacAddress> names{sent.Mac(), sent.NewMac()};
   const auto answer = session.Driver().WaitForAnswer(
-      names, std::chrono::duration<double>(settings.waitSeconds), outLog, errLog);
+      names, std::chrono::duration<double>(settings.waitSeconds), outLog, errLog, interrupts.check);
   if (const auto failed = WriteFailure(env)) return *failed;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted: the configure request to board " << MacText(sent.Mac())
+            << " was sent; "
+            << (answer == BoardAnswer::ConfigureAck  ? "the board acknowledged it"
+                : answer == BoardAnswer::BadMacReply ? "the board refused it (bad MAC address)"
+                                                     : "no answer had come")
+            << "\n";
+    return interrupts.Status();
+  }
   switch (answer) {
     case BoardAnswer::ConfigureAck:
       return settings.verify ? Verify(settings, session, sent, env) : kExitSuccess;

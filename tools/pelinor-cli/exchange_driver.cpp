@@ -115,11 +115,11 @@ bool ExchangeDriver::PollUntil(TickClock::TimePoint moment, const std::function<
   return false;
 }
 
-SearchEnd ExchangeDriver::StopSearch(LogSink& log) {
+SearchEnd ExchangeDriver::StopSearch(LogSink& log, bool takeWaiting) {
   // A round cut short still takes every reply that is waiting, as one that
   // reached "Search Complete" does: a board that answered in time has
   // answered, whether or not its reply's tick came.
-  if (!log.Failed()) {
+  if (takeWaiting && !log.Failed()) {
     finalDrainCut_ = Drain(clock_.Now() + kFinalDrainTime) == DrainEnd::Bound;
     Flush(log);
   }
@@ -137,7 +137,7 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
     if (tick > 0) {
       const auto moment = start + tick * kTickInterval;
       if (stop.done && stop.pollBetweenTicks && PollUntil(moment, stop.done, log)) {
-        return StopSearch(log);
+        return StopSearch(log, stop.takeWaiting);
       }
       clock_.SleepUntil(moment);
     }
@@ -150,7 +150,7 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
     }
     if (fast_ && take != Take::NothingWaiting) Drain(nextTick);
     Flush(log);
-    if (stop.done && stop.done()) return StopSearch(log);
+    if (stop.done && stop.done()) return StopSearch(log, stop.takeWaiting);
     const bool counting = exchange_.SearchCountdown() != 0;
     exchange_.StepCountdown();
     Flush(log);
@@ -172,22 +172,25 @@ void ExchangeDriver::Configure(LogSink& log) {
 
 BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
-                                          LogSink& otherLog) {
-  return WaitForAnswers({macs}, wait, answerLog, otherLog).front();
+                                          LogSink& otherLog,
+                                          const std::function<bool()>& interrupted) {
+  return WaitForAnswers({macs}, wait, answerLog, otherLog, interrupted).front();
 }
 
 std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
     const std::vector<std::vector<MacAddress>>& groups, std::chrono::duration<double> wait,
-    LogSink& answerLog, LogSink& otherLog) {
+    LogSink& answerLog, LogSink& otherLog, const std::function<bool()>& interrupted) {
   std::vector<BoardAnswer> answers(groups.size(), BoardAnswer::None);
   std::size_t open = groups.size();
   const auto named = [](const std::vector<MacAddress>& group, const MacAddress& mac) {
     return std::find(group.begin(), group.end(), mac) != group.end();
   };
   const auto start = clock_.Now();
+  bool lastTick = false;
   for (long tick = 1; open > 0 && !otherLog.Failed(); ++tick) {
     const auto moment = start + tick * kTickInterval;
-    if (moment - start > wait) break;
+    if (moment - start > wait || lastTick) break;
+    lastTick = interrupted && interrupted();
     clock_.SleepUntil(moment);
     while (open > 0) {
       std::vector<MacAddress> waiting;

@@ -32,6 +32,9 @@ enum class BoardAnswer { ConfigureAck, BadMacReply, None };
 struct SearchStop {
   std::function<bool()> done;
   bool pollBetweenTicks = false;
+  // Whether a stop still takes the replies that are waiting; not when the
+  // stop is an interrupt that ends the command.
+  bool takeWaiting = true;
 };
 
 enum class SearchEnd { Complete, Stopped };
@@ -62,14 +65,17 @@ class ExchangeDriver {
   // Ticks until a ConfigureAck or BadMacReply naming one of `macs` is taken,
   // or until `wait` has passed, taking every waiting datagram on each tick.
   // That answer's log lines go to answerLog, everything else logged
-  // meanwhile to otherLog.
+  // meanwhile to otherLog. Once `interrupted` says so, one more tick is
+  // given to what is in flight, and then no more.
   BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs, std::chrono::duration<double> wait,
-                            LogSink& answerLog, LogSink& otherLog);
+                            LogSink& answerLog, LogSink& otherLog,
+                            const std::function<bool()>& interrupted = {});
   // The same for several boards at once, each named by its group of MACs:
   // ticks until every group has its answer or `wait` has passed.
   std::vector<BoardAnswer> WaitForAnswers(const std::vector<std::vector<MacAddress>>& groups,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
-                                          LogSink& otherLog);
+                                          LogSink& otherLog,
+                                          const std::function<bool()>& interrupted = {});
 
   // The last drain after "Search Complete" stopped at its bound with
   // datagrams still coming.
@@ -80,7 +86,7 @@ class ExchangeDriver {
   // queue, an over-long datagram that was taken and lost, or an error.
   enum class Take { Datagram, NothingWaiting, TooLong, Lost };
   Take TakeOne();
-  SearchEnd StopSearch(LogSink& log);
+  SearchEnd StopSearch(LogSink& log, bool takeWaiting);
   enum class DrainEnd { NothingWaiting, Bound, Answer };
   // Takes datagrams until none is waiting, `until` has come, kMostPerDrain
   // were taken or a run of errors; with `macs`, also at an answer naming one.
