@@ -97,7 +97,10 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
 
   const auto& table = session.Exchange().BoardTable();
   const ConflictReport conflicts = HostConflicts(table, env);
-  if (settings.format == TableFormat::Json) env.out << TableJson(table, &conflicts.perEntry);
+  if (settings.format == TableFormat::Json) {
+    const std::string json = TableJson(table, &conflicts.perEntry);
+    env.out << (env.outTerminal ? TerminalSafeJson(json) : json);
+  }
   if (settings.format == TableFormat::Csv) {
     env.out << TableCsv(table, env.outTerminal, &conflicts.perEntry);
   }

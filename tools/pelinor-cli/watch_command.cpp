@@ -122,8 +122,13 @@ class EventWriter {
     for (const WatchEvent& event : events) {
       const std::string time = TimeStamp(env_.wallClock());
       // One write per line, so that an interrupt never leaves half of one.
-      env_.out << (settings_.json ? EventJson(event, time, flags)
-                                  : EventLine(event, time, flags, env_.outTerminal));
+      if (!settings_.json) {
+        env_.out << EventLine(event, time, flags, env_.outTerminal);
+      } else if (env_.outTerminal) {
+        env_.out << TerminalSafeJson(EventJson(event, time, flags));
+      } else {
+        env_.out << EventJson(event, time, flags);
+      }
       if ((failed_ = WriteFailure(env_))) return false;
     }
     return true;
