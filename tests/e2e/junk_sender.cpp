@@ -4,12 +4,18 @@
 // front of the real boards' late replies.
 //
 //   junk_sender identify|configure COUNT MIN_BYTES MAX_BYTES READY_FILE
+//   junk_sender forge-bad-mac DELAY_MS MAC_BYTE6 READY_FILE
 //
-// Runs until it is killed; READY_FILE appears once the port is open.
+// The second form forges an answer instead: DELAY_MS after each identify
+// request it sends a BadMacReply for board 02:00:00:00:00:MAC_BYTE6 from
+// its own address. Runs until it is killed; READY_FILE appears once the
+// port is open.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/udp_socket.h"
@@ -29,7 +35,41 @@ bool Triggers(std::string_view kind, std::span<const std::uint8_t> datagram) {
 
 }  // namespace
 
+void Ready(const char* path) {
+  if (std::FILE* ready = std::fopen(path, "w")) std::fclose(ready);
+}
+
+int ForgeBadMac(int argc, char** argv) {
+  std::size_t delayMs = 0, byte6 = 0;
+  if (argc != 5 || !ReadCount(argv[2], delayMs) || !ReadCount(argv[3], byte6) || byte6 > 255) {
+    std::fprintf(stderr, "usage: junk_sender forge-bad-mac DELAY_MS MAC_BYTE6 READY_FILE\n");
+    return 2;
+  }
+  // Bound to the broadcast address, so that a request sent to one board
+  // alone still reaches that board and not this socket; the forged reply
+  // leaves from a socket of its own, from this host's address.
+  pelinor::UdpSocket socket, sender;
+  if (!socket.Open({0xFFFFFFFFu, pelinor::kBoardPort}, {false, true}) ||
+      !sender.Open({pelinor::kAnyAddress, 0}, {false, false})) {
+    std::fprintf(stderr, "junk_sender: %s %s\n", socket.ErrorText().c_str(),
+                 sender.ErrorText().c_str());
+    return 1;
+  }
+  Ready(argv[4]);
+  const pelinor::MacAddress mac{0x02, 0, 0, 0, 0, static_cast<std::uint8_t>(byte6)};
+  const auto forged = pelinor::EncodeMacReply(pelinor::DatagramKind::BadMacReply, mac);
+  std::vector<std::uint8_t> buffer(2048);
+  for (;;) {
+    const auto receipt = socket.Receive(buffer);
+    if (!receipt || !pelinor::IsIdentifyRequest(std::span(buffer).first(receipt->size))) continue;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    sender.SendTo(forged, receipt->sender);
+    std::fprintf(stderr, "junk_sender: forged a BadMacReply to port %u\n", receipt->sender.port);
+  }
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "forge-bad-mac") return ForgeBadMac(argc, argv);
   std::size_t count = 0, shortest = 0, longest = 0;
   const std::string_view kind = argc > 1 ? argv[1] : "";
   if (argc != 6 || (kind != "identify" && kind != "configure") || !ReadCount(argv[2], count) ||
@@ -43,7 +83,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "junk_sender: %s\n", socket.ErrorText().c_str());
     return 1;
   }
-  if (std::FILE* ready = std::fopen(argv[5], "w")) std::fclose(ready);
+  Ready(argv[5]);
   std::vector<std::uint8_t> buffer(2048);
   const std::vector<std::uint8_t> junk(longest, 0x5a);
   for (;;) {

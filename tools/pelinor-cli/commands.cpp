@@ -164,8 +164,18 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   const BoardRecord sent = *configured;
 
   const std::vector<MacAddress> names{sent.Mac(), sent.NewMac()};
-  const auto answer = session.Driver().WaitForAnswer(
-      names, std::chrono::duration<double>(settings.waitSeconds), outLog, errLog, interrupts.check);
+  // With --sender, only the board at that address may answer for it.
+  AnswerFrom from;
+  if (settings.sender) {
+    from.sender = DottedText(*settings.sender);
+    from.other = [&](const std::string& other) {
+      env.err << "pelinor-cli: an answer for board " << MacText(sent.Mac()) << " came from "
+              << other << ", not from " << *from.sender << " (--sender); it is not taken\n";
+    };
+  }
+  const auto answer =
+      session.Driver().WaitForAnswer(names, std::chrono::duration<double>(settings.waitSeconds),
+                                     outLog, errLog, interrupts.check, from);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
     env.err << "pelinor-cli: interrupted: the configure request to board " << MacText(sent.Mac())

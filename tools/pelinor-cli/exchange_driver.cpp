@@ -62,7 +62,8 @@ ExchangeDriver::Take ExchangeDriver::TakeOne() {
 }
 
 ExchangeDriver::DrainEnd ExchangeDriver::Drain(TickClock::TimePoint until,
-                                               const std::vector<MacAddress>* macs) {
+                                               const std::vector<MacAddress>* macs,
+                                               const AnswerFrom* from) {
   int losses = 0;
   for (std::size_t taken = 0; taken < kMostPerDrain; ++taken) {
     if (clock_.Now() >= until) return DrainEnd::Bound;
@@ -74,7 +75,12 @@ ExchangeDriver::DrainEnd ExchangeDriver::Drain(TickClock::TimePoint until,
       continue;
     }
     losses = 0;
-    if (macs != nullptr && IsAnswer(lastTaken_->decoded, *macs)) return DrainEnd::Answer;
+    if (macs == nullptr || !IsAnswer(lastTaken_->decoded, *macs)) continue;
+    if (from != nullptr && from->sender && lastTaken_->senderAddress != *from->sender) {
+      if (from->other) from->other(lastTaken_->senderAddress);
+      continue;
+    }
+    return DrainEnd::Answer;
   }
   return DrainEnd::Bound;
 }
@@ -173,13 +179,15 @@ void ExchangeDriver::Configure(LogSink& log) {
 BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
                                           LogSink& otherLog,
-                                          const std::function<bool()>& interrupted) {
-  return WaitForAnswers({macs}, wait, answerLog, otherLog, interrupted).front();
+                                          const std::function<bool()>& interrupted,
+                                          const AnswerFrom& from) {
+  return WaitForAnswers({macs}, wait, answerLog, otherLog, interrupted, from).front();
 }
 
 std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
     const std::vector<std::vector<MacAddress>>& groups, std::chrono::duration<double> wait,
-    LogSink& answerLog, LogSink& otherLog, const std::function<bool()>& interrupted) {
+    LogSink& answerLog, LogSink& otherLog, const std::function<bool()>& interrupted,
+    const AnswerFrom& from) {
   std::vector<BoardAnswer> answers(groups.size(), BoardAnswer::None);
   std::size_t open = groups.size();
   const auto named = [](const std::vector<MacAddress>& group, const MacAddress& mac) {
@@ -198,7 +206,7 @@ std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
         if (answers[g] == BoardAnswer::None)
           waiting.insert(waiting.end(), groups[g].begin(), groups[g].end());
       }
-      if (Drain(moment + kTickInterval, &waiting) != DrainEnd::Answer) break;
+      if (Drain(moment + kTickInterval, &waiting, &from) != DrainEnd::Answer) break;
       const DecodedDatagram& taken = lastTaken_->decoded;
       for (std::size_t g = 0; g < groups.size(); ++g) {
         if (answers[g] != BoardAnswer::None || !named(groups[g], taken.mac)) continue;

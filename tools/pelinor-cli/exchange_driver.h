@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "exchange/board_exchange.h"
@@ -24,6 +25,14 @@ inline constexpr std::size_t kMostPerDrain = 100000;
 inline constexpr std::chrono::milliseconds kPollSlice{1};
 
 enum class BoardAnswer { ConfigureAck, BadMacReply, None };
+
+// Whose answers count: with `sender`, only those from that address (dotted
+// text); an answer naming the board from elsewhere is passed to `other`
+// and not taken as the board's.
+struct AnswerFrom {
+  std::optional<std::string> sender;
+  std::function<void(const std::string& from)> other;
+};
 
 // When a search may end before "Search Complete". `done` is asked after
 // every tick and, with `pollBetweenTicks`, after every datagram taken in
@@ -69,13 +78,15 @@ class ExchangeDriver {
   // given to what is in flight, and then no more.
   BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs, std::chrono::duration<double> wait,
                             LogSink& answerLog, LogSink& otherLog,
-                            const std::function<bool()>& interrupted = {});
+                            const std::function<bool()>& interrupted = {},
+                            const AnswerFrom& from = {});
   // The same for several boards at once, each named by its group of MACs:
   // ticks until every group has its answer or `wait` has passed.
   std::vector<BoardAnswer> WaitForAnswers(const std::vector<std::vector<MacAddress>>& groups,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
                                           LogSink& otherLog,
-                                          const std::function<bool()>& interrupted = {});
+                                          const std::function<bool()>& interrupted = {},
+                                          const AnswerFrom& from = {});
 
   // The last drain after "Search Complete" stopped at its bound with
   // datagrams still coming.
@@ -90,7 +101,8 @@ class ExchangeDriver {
   enum class DrainEnd { NothingWaiting, Bound, Answer };
   // Takes datagrams until none is waiting, `until` has come, kMostPerDrain
   // were taken or a run of errors; with `macs`, also at an answer naming one.
-  DrainEnd Drain(TickClock::TimePoint until, const std::vector<MacAddress>* macs = nullptr);
+  DrainEnd Drain(TickClock::TimePoint until, const std::vector<MacAddress>* macs = nullptr,
+                 const AnswerFrom* from = nullptr);
   // Passes the log text up to `end` (all of it for Flush) to the sink.
   void FlushUpTo(LogSink& log, std::size_t end);
   void Flush(LogSink& log);

@@ -43,16 +43,16 @@ const char* KindText(WatchEvent::Kind kind) {
 // bytes and quotes escaped either way, so that no board can break or forge
 // a line.
 std::string LineText(const std::string& latin1, std::optional<TerminalEncoding> terminal) {
-  if (terminal) return "\"" + TerminalSafe(latin1, *terminal) + "\"";
   std::string safe;
   for (const char c : latin1) {
     const auto byte = static_cast<unsigned char>(c);
+    const std::string_view one(&c, 1);
     if (IsControlByte(byte) || c == '"' || c == '\\') {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
       safe += escaped;
     } else {
-      safe += Latin1ToUtf8(std::string_view(&c, 1));
+      safe += terminal ? TerminalSafe(one, *terminal) : Latin1ToUtf8(one);
     }
   }
   return "\"" + safe + "\"";
