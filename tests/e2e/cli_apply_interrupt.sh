@@ -59,4 +59,10 @@ interrupt_after INT 1 "ConfigureRequest" "$CLI" configure --mac 02:00:00:00:00:0
 [ "$RUN_STATUS" -eq 130 ] || fail "configure after SIGINT: status $RUN_STATUS: $(cat "$WORK/run.err")"
 grep -qF "pelinor-cli: interrupted: the configure request to board 02:00:00:00:00:03 was sent; no answer had come" \
   "$WORK/run.err" || fail "configure said: $(cat "$WORK/run.err")"
+# configure --verify: acknowledged, then interrupted in the second search.
+interrupt_after INT 2 "IdentifyRequest" "$CLI" configure --mac 02:00:00:00:00:01 --ip 198.18.0.75 \
+  --verify
+[ "$RUN_STATUS" -eq 130 ] || fail "configure --verify after SIGINT: status $RUN_STATUS: $(cat "$WORK/run.err")"
+grep -qF "pelinor-cli: interrupted: board 02:00:00:00:00:01 acknowledged the request; it was not verified" \
+  "$WORK/run.err" || fail "configure --verify said: $(cat "$WORK/run.err")"
 echo "e2e apply interrupt: ok"

@@ -30,10 +30,15 @@ SettingsChange ChangeOf(const ConfigureSettings& settings) {
 }
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
-           CliEnvironment& env) {
+           CliEnvironment& env, const SearchStop& stop, const Interrupts& interrupts) {
   LogSink searchLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
-  session.Driver().RunSearch(searchLog);
+  session.Driver().RunSearch(searchLog, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted: board " << MacText(sent.Mac())
+            << " acknowledged the request; it was not verified\n";
+    return interrupts.Status();
+  }
   const auto& table = session.Exchange().BoardTable();
   const auto found = FindConfigured(table, sent, settings.sender);
   const std::string name = MacText(sent.NewMac());
@@ -188,7 +193,8 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   }
   switch (answer) {
     case BoardAnswer::ConfigureAck:
-      return settings.verify ? Verify(settings, session, sent, env) : kExitSuccess;
+      return settings.verify ? Verify(settings, session, sent, env, stop, interrupts)
+                             : kExitSuccess;
     case BoardAnswer::BadMacReply:
       env.err << "pelinor-cli: board " << MacText(sent.Mac())
               << " refused the request (bad MAC address " << MacText(sent.NewMac()) << ")\n";
