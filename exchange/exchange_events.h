@@ -45,8 +45,8 @@ struct DatagramIgnored {
 // A datagram was waiting but never handed on: over-long, or the receive failed.
 struct DatagramLost {};
 
-using ExchangeEvent = std::variant<SearchStarted, SearchCompleted, BoardAnswered,
-                                   BoardReconfigured, BadMacReported, DatagramIgnored, DatagramLost>;
+using ExchangeEvent = std::variant<SearchStarted, SearchCompleted, BoardAnswered, BoardReconfigured,
+                                   BadMacReported, DatagramIgnored, DatagramLost>;
 
 class ExchangeListener {
  public:

@@ -1,12 +1,13 @@
 // The log text is written from the exchange's events alone: each datagram
 // gives one event, and the log writer turns that event into the lines the
 // window has always shown.
+#include "exchange/log_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "exchange/log_writer.h"
 #include "tests/exchange/exchange_fixture.h"
 
 namespace pelinor::testing {
