@@ -16,6 +16,12 @@ BoardExchange::~BoardExchange() {
 
 void BoardExchange::Search() {
   std::vector<BoardRecord>().swap(boardTable_);
+  if (reserve_.records > 0) {
+    // Made and dropped, so that the pages are written once, now, rather than
+    // one fault at a time while a burst comes in.
+    boardTable_.resize(reserve_.records);
+    boardTable_.clear();
+  }
   const auto request = EncodeIdentifyRequest(system_.HostName().value_or(std::string()));
   searchCountdown_ = kSearchTicks;
   if (!endpointCreated_) endpoint_->Create();

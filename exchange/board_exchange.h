@@ -35,6 +35,14 @@ struct HandledDatagram {
   LogSpan boardText;       // within `appended`: the bytes the board sent (its text)
 };
 
+// Storage for a burst of replies, taken by every Search: the board table's
+// records and the log text's bytes. None by default (the window); a front
+// end that takes replies in bursts asks for it rather than tuning the heap.
+struct SearchReserve {
+  std::size_t records = 0;
+  std::size_t logBytes = 0;
+};
+
 // The state of the board search and configuration, driven by a 100 ms tick.
 // Everything runs on one thread; the hooks may run nested ticks (their
 // dialogs keep the timer going), which Configure allows for.
@@ -60,6 +68,11 @@ class BoardExchange {
   std::optional<BoardRecord> SendConfiguration(
       std::size_t index, const ConfigFormValues& form,
       std::span<const std::uint32_t> destinations = kBroadcastOnly);
+
+  void SetSearchReserve(SearchReserve reserve) {
+    reserve_ = reserve;
+    log_.SetReserve(reserve.logBytes);
+  }
 
   // Every event goes to the exchange's own log writer first, then to these
   // in the order they were added. A listener must outlive its registration.
@@ -103,6 +116,7 @@ class BoardExchange {
   bool endpointCreated_ = false;
   bool autoSearchDone_ = false;
   int searchCountdown_ = 0;
+  SearchReserve reserve_;
   LogWriter log_;
   std::vector<ExchangeListener*> listeners_;
   std::vector<BoardRecord> boardTable_;

@@ -53,6 +53,9 @@ struct LogWriter::Appender {
 void LogWriter::OnEvent(const ExchangeEvent& event) {
   boardText_ = {};
   if (std::holds_alternative<SearchStarted>(event)) {
+    if (text_.capacity() < reserveBytes_) {
+      text_.assign(reserveBytes_, '\0');  // the pages written once, now
+    }
     text_.clear();
     ++generation_;
   }

@@ -43,6 +43,9 @@ class LogWriter final : public ExchangeListener {
     text_ = std::move(text);
     ++generation_;
   }
+  // Storage the text takes each time a search empties it, touched once so
+  // that a burst of replies grows into it without a page fault each.
+  void SetReserve(std::size_t bytes) { reserveBytes_ = bytes; }
   // The board's text written for the last event; empty when it had none.
   LogSpan LastBoardText() const { return boardText_; }
 
@@ -52,6 +55,7 @@ class LogWriter final : public ExchangeListener {
   ExchangeHooks* hooks_;
   std::string text_;
   std::uint64_t generation_ = 0;
+  std::size_t reserveBytes_ = 0;
   LogSpan boardText_;
 };
 
