@@ -1,6 +1,7 @@
 #include "exchange/board_exchange.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "exchange/form_mapping.h"
 
@@ -8,7 +9,10 @@ namespace pelinor {
 
 BoardExchange::BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system,
                              ExchangeHooks& hooks)
-    : endpoint_(std::move(endpoint)), system_(system), hooks_(hooks), log_(&hooks) {}
+    : endpoint_(std::move(endpoint)), system_(system), hooks_(&hooks), log_(&hooks) {}
+
+BoardExchange::BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system)
+    : endpoint_(std::move(endpoint)), system_(system), hooks_(nullptr), log_(nullptr) {}
 
 BoardExchange::~BoardExchange() {
   endpoint_->Close();
@@ -32,7 +36,7 @@ void BoardExchange::Search() {
   Emit(SearchStarted{address, port});
 
   endpoint_->SetBroadcast();
-  Send(request);
+  for (const std::uint32_t destination : searchDestinations_) Send(request, destination);
   endpointCreated_ = true;
 }
 
@@ -116,8 +120,9 @@ std::string BoardExchange::EntryText(std::size_t index) const {
 }
 
 void BoardExchange::Configure() {
+  if (hooks_ == nullptr) throw std::logic_error("Configure needs the window's hooks");
   if (boardTable_.empty()) {
-    hooks_.ShowMessage(std::string(kNoBoardsMessage));
+    hooks_->ShowMessage(std::string(kNoBoardsMessage));
     return;
   }
   // Only the index crosses a hook: ticks run while its dialog is open and the
@@ -127,13 +132,13 @@ void BoardExchange::Configure() {
     std::vector<std::string> entries;
     entries.reserve(boardTable_.size());
     for (std::size_t i = 0; i < boardTable_.size(); ++i) entries.push_back(EntryText(i));
-    const int choice = hooks_.ChooseBoard(entries);
+    const int choice = hooks_->ChooseBoard(entries);
     if (choice < 0 || static_cast<std::size_t>(choice) >= boardTable_.size()) return;
     chosen = static_cast<std::size_t>(choice);
   }
 
   ConfigFormValues form = FormFromRecord(boardTable_[chosen]);
-  if (!hooks_.EditSettings(form)) return;
+  if (!hooks_->EditSettings(form)) return;
   SendConfiguration(chosen, form);
 }
 

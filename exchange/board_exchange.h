@@ -50,6 +50,10 @@ class BoardExchange {
  public:
   BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system,
                 ExchangeHooks& hooks);
+  // For a front end that is no window: it listens to the events and
+  // configures through SendConfiguration, so it has none of the hooks, and
+  // Configure (which needs them) throws std::logic_error.
+  BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system);
   ~BoardExchange();
   BoardExchange(const BoardExchange&) = delete;
   BoardExchange& operator=(const BoardExchange&) = delete;
@@ -72,6 +76,12 @@ class BoardExchange {
   void SetSearchReserve(SearchReserve reserve) {
     reserve_ = reserve;
     log_.SetReserve(reserve.logBytes);
+  }
+
+  // Where Search sends its IdentifyRequest, each send retried while the
+  // socket would block; 255.255.255.255 alone unless set.
+  void SetSearchDestinations(std::vector<std::uint32_t> destinations) {
+    searchDestinations_ = std::move(destinations);
   }
 
   // Every event goes to the exchange's own log writer first, then to these
@@ -112,7 +122,8 @@ class BoardExchange {
   std::unique_ptr<DatagramEndpoint> endpoint_;
   ReceivedDatagram received_;  // kept, so that taking a datagram reuses its storage
   SystemServices& system_;
-  ExchangeHooks& hooks_;
+  ExchangeHooks* hooks_;  // null for a front end without them
+  std::vector<std::uint32_t> searchDestinations_{kLimitedBroadcast};
   bool endpointCreated_ = false;
   bool autoSearchDone_ = false;
   int searchCountdown_ = 0;

@@ -354,3 +354,32 @@ TEST_F(ConfigureTest, SendConfigurationGoesToEachDestinationWithoutAHook) {
 
 }  // namespace
 }  // namespace pelinor::testing
+
+namespace pelinor::testing {
+namespace {
+
+// A front end that is no window has no hooks: it searches to destinations
+// of its own and configures through the plain call; Configure is refused.
+TEST(ExchangeWithoutHooks, SearchesToItsDestinationsAndConfiguresOnlyThroughThePlainCall) {
+  FakeEndpoint::State endpoint;
+  FakeSystem system;
+  BoardExchange exchange(std::make_unique<FakeEndpoint>(endpoint), system);
+  exchange.SetSearchDestinations({0xC612'00FFu, 0x7FFF'FFFFu});
+  endpoint.sendFailures = {SocketError::WouldBlock};
+  exchange.Search();
+  ASSERT_EQ(endpoint.sent.size(), 3u);
+  EXPECT_EQ(endpoint.sent[0].address, 0xC612'00FFu);
+  EXPECT_EQ(endpoint.sent[1].address, 0xC612'00FFu);  // the would-block retried there
+  EXPECT_EQ(endpoint.sent[2].address, 0x7FFF'FFFFu);
+  EXPECT_EQ(exchange.LogText(), "Using address 0.0.0.0, port 49152 to find remote boards.\r\n");
+
+  endpoint.incoming.push_back(Incoming(BoardReply{}.Bytes()));
+  exchange.TakeDatagram();
+  EXPECT_THROW(exchange.Configure(), std::logic_error);
+  EXPECT_EQ(endpoint.sent.size(), 3u);
+  EXPECT_TRUE(exchange.SendConfiguration(0, FormFromRecord(exchange.BoardTable()[0])));
+  EXPECT_EQ(endpoint.sent.size(), 4u);
+}
+
+}  // namespace
+}  // namespace pelinor::testing
