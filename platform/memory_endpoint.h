@@ -9,6 +9,7 @@
 
 #include "platform/datagram_endpoint.h"
 #include "platform/system_services.h"
+#include "platform/tick_clock.h"
 
 namespace pelinor {
 
@@ -104,8 +105,9 @@ class MemoryEndpoint final : public DatagramEndpoint {
   SocketError lastError_ = SocketError::None;
 };
 
-// A host name and a clock under the caller's control: Sleep only adds up.
-class ManualSystemServices final : public SystemServices {
+// The one fake clock, with a host name: time moves only when it is slept
+// on, by exactly what was asked. Sleep (the exchange's) notes each wait.
+class ManualSystemServices final : public SystemServices, public TickClock {
  public:
   std::optional<std::string> hostName = std::string("bench1");
   std::vector<int> sleeps;
@@ -115,7 +117,15 @@ class ManualSystemServices final : public SystemServices {
   void Sleep(int milliseconds) override {
     sleeps.push_back(milliseconds);
     elapsedMilliseconds += milliseconds;
+    now_ += std::chrono::milliseconds(milliseconds);
   }
+  TimePoint Now() override { return now_; }
+  void SleepUntil(TimePoint moment) override {
+    if (moment > now_) now_ = moment;
+  }
+
+ private:
+  TimePoint now_{};
 };
 
 // A datagram as a board at `sender` sends it.
