@@ -91,7 +91,7 @@ class MemoryEndpoint final : public DatagramEndpoint {
       ReceivedDatagram next = std::move(state_.incoming.front());
       state_.incoming.pop_front();
       if (next.bytes.size() <= maxSize) return next;
-      lastError_ = SocketError::Other;  // consumed and lost, as on a real socket
+      lastError_ = SocketError::TooLong;  // consumed and lost, as on a real socket
       return std::nullopt;
     }
     lastError_ = SocketError::WouldBlock;
