@@ -6,7 +6,7 @@
 
 #include "fuzz/cli_fakes.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/pelinor-cli/option_values.h"
+#include "tools/pelinor-cli/arguments/option_values.h"
 
 namespace pelinor {
 namespace {
