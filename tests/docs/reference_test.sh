@@ -40,7 +40,7 @@ check pelinor-cli "$source_dir/docs/pelinor-cli.md" "$cli_help"
 check pelinor-board "$source_dir/docs/pelinor-board.md" "$("$board" --help)"
 
 cd "$source_dir" || exit 1
-python3 tests/docs/check_links.py README.md docs/*.md bench/README.md tools/pelinor-board/README.md || failures=$((failures + 1))
+python3 tests/docs/check_links.py README.md docs/*.md bench/README.md tools/*/README.md || failures=$((failures + 1))
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures documentation checks failed"

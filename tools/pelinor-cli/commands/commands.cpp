@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/commands/name_list.h"
+#include "tools/pelinor-cli/commands/send_checks.h"
+#include "tools/pelinor-cli/output/board_table_text.h"
 #include "tools/pelinor-cli/output/fd_output.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/table_output.h"
@@ -24,6 +27,12 @@ std::size_t DistinctBoards(const std::vector<BoardRecord>& table) {
   return macs.size();
 }
 
+// The log of a search that only prepares a command: on stderr, or nowhere with --quiet.
+LogSink NotesLog(Session& session, CliEnvironment& env) {
+  return session.Quiet() ? LogSink::Discard()
+                         : LogSink(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+}
+
 SettingsChange ChangeOf(const ConfigureSettings& settings) {
   return {settings.ip,   settings.mask,   settings.gateway,
           settings.dhcp, settings.newMac, settings.reset};
@@ -31,7 +40,7 @@ SettingsChange ChangeOf(const ConfigureSettings& settings) {
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
            CliEnvironment& env, const SearchStop& stop, const Interrupts& interrupts) {
-  LogSink searchLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink searchLog = NotesLog(session, env);
   session.Driver().RunSearch(searchLog, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
@@ -98,7 +107,7 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   const SearchEnd end = session.Driver().RunSearch(log, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
-  ReportCutDrain(session, env.err);
+  ReportCutDrain(session, session.Notes());
 
   const auto& table = session.Exchange().BoardTable();
   const ConflictReport conflicts = HostConflicts(table, env);
@@ -109,16 +118,19 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   if (settings.format == TableFormat::Csv) {
     env.out << TableCsv(table, env.outTerminal, &conflicts.perEntry);
   }
+  if (settings.format == TableFormat::Table) {
+    env.out << TableText(table, conflicts.perEntry, env.outTerminal);
+  }
   if (const auto failed = WriteFailure(env)) return *failed;
-  ReportConflicts(conflicts, env.err);
+  ReportConflicts(conflicts, session.Notes());
   if (end == SearchEnd::Stopped) {
     std::ostringstream seconds;
     seconds << std::fixed << std::setprecision(3)
             << std::chrono::duration<double>(env.clock.Now() - start).count();
-    env.err << "pelinor-cli: stopped early: all " << settings.expect
-            << " expected boards answered within " << seconds.str() << " s\n";
+    session.Notes() << "pelinor-cli: stopped early: all " << settings.expect
+                    << " expected boards answered within " << seconds.str() << " s\n";
   }
-  if (table.empty()) ReportNoAnswer(session, env.err);
+  if (table.empty()) ReportNoAnswer(session, session.Notes());
   const std::size_t boards = DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {
     env.err << "pelinor-cli: expected at least " << settings.expect << " boards, " << boards
@@ -134,7 +146,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
-  LogSink errLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink errLog = NotesLog(session, env);
   LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
   session.Driver().RunSearch(errLog, stop);
   // Nothing is sent when the search's log could not be written.
@@ -144,21 +156,38 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
     env.err << "pelinor-cli: interrupted during the search; nothing was sent\n";
     return interrupts.Status();
   }
-  ReportCutDrain(session, env.err);
+  ReportCutDrain(session, session.Notes());
 
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, env.err);
+  if (table.empty()) ReportNoAnswer(session, session.Notes());
   const EntryChoice chosen = ChooseEntry(table, settings.mac, settings.sender, SenderUse::Always);
   if (!chosen.index) {
     env.err << "pelinor-cli: "
             << (chosen.error.empty()
-                    ? "no board with MAC " + MacText(settings.mac) + " answered the search"
+                    ? "no board with MAC " + MacText(settings.mac) + " answered the search" +
+                          (table.empty()
+                               ? std::string()
+                               : "; the boards that answered: " + FirstNames(AnsweredMacs(table)))
                     : chosen.error)
             << "; nothing was sent\n";
     return kExitFailure;
   }
 
   const SettingsChange change = ChangeOf(settings);
+  const BoardRecord requested = RequestedRecord(table[*chosen.index], change);
+  if (!settings.force) {
+    if (AlreadyApplied(table[*chosen.index], requested)) {
+      env.out << "Board " << MacText(settings.mac)
+              << " already has these settings: unchanged; nothing was sent\n";
+      return WriteFailure(env).value_or(kExitSuccess);
+    }
+    const auto refusal = RefuseRequest(table, *chosen.index, requested,
+                                       {settings.mask.has_value(), settings.newMac.has_value()});
+    if (refusal) {
+      env.err << "pelinor-cli: " << *refusal << "; " << kForceHint << "\n";
+      return kExitFailure;
+    }
+  }
   const auto configured = ConfigureEntry(
       session, *chosen.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
       settings.sender, errLog);
@@ -174,8 +203,8 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   if (settings.sender) {
     from.sender = DottedText(*settings.sender);
     from.other = [&](const std::string& other) {
-      env.err << "pelinor-cli: an answer for board " << MacText(sent.Mac()) << " came from "
-              << other << ", not from " << *from.sender << " (--sender); it is not taken\n";
+      session.Notes() << "pelinor-cli: an answer for board " << MacText(sent.Mac()) << " came from "
+                      << other << ", not from " << *from.sender << " (--sender); it is not taken\n";
     };
   }
   const auto answer =

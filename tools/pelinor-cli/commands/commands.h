@@ -55,9 +55,13 @@ struct CommonSettings {
   std::vector<BroadcastTarget> targets;
   bool fast = false;
   bool verbose = false;
+  // Every search lasts this long before "Search Complete".
+  int searchSeconds = 5;
+  // Only errors on stderr: no search log there, no warnings.
+  bool quiet = false;
 };
 
-enum class TableFormat { Log, Json, Csv };
+enum class TableFormat { Log, Json, Csv, Table };
 
 struct SearchSettings {
   CommonSettings common;
@@ -76,6 +80,7 @@ struct ConfigureSettings {
   double waitSeconds = 5;
   bool verify = false;
   std::optional<std::uint32_t> sender;
+  bool force = false;  // send what the checks before sending would stop
 };
 
 // Both run with settings already checked; they give the exit status.

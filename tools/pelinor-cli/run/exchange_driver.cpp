@@ -36,8 +36,13 @@ bool IsAnswer(const DecodedDatagram& datagram, const std::vector<MacAddress>& ma
 }  // namespace
 
 ExchangeDriver::ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint,
-                               TickClock& clock, bool fast, std::ostream* verbose)
-    : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), verbose_(verbose) {}
+                               TickClock& clock, bool fast, std::ostream* verbose, long searchTicks)
+    : exchange_(exchange),
+      endpoint_(endpoint),
+      clock_(clock),
+      fast_(fast),
+      verbose_(verbose),
+      searchTicks_(std::max(1L, searchTicks)) {}
 
 ExchangeDriver::Take ExchangeDriver::TakeOne() {
   auto handled = exchange_.TakeDatagram();
@@ -138,6 +143,7 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
   finalDrainCut_ = false;
   exchange_.Search();
   Flush(log);
+  long steps = 0;  // of the countdown so far
   // Without a socket nothing went out, so nothing can come back.
   for (long tick = 0; !endpoint_.CreateFailed() && !log.Failed(); ++tick) {
     if (tick > 0) {
@@ -158,7 +164,9 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
     Flush(log);
     if (stop.done && stop.done()) return StopSearch(log, stop.takeWaiting);
     const bool counting = exchange_.SearchCountdown() != 0;
-    exchange_.StepCountdown();
+    // The countdown's steps due by the end of this tick, spread evenly.
+    const long due = std::min<long>(kSearchTicks, (tick + 1) * kSearchTicks / searchTicks_);
+    for (; steps < due; ++steps) exchange_.StepCountdown();
     Flush(log);
     if (!counting) break;
     if (exchange_.SearchCountdown() == 0) {  // "Search Complete" was written

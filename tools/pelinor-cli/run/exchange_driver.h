@@ -54,14 +54,18 @@ enum class SearchEnd { Complete, Stopped };
 //
 // A search tick takes one waiting datagram, or with `fast` every waiting one
 // until the next tick is due, then steps the search countdown. Either way
-// "Search Complete" comes with the fiftieth tick; then whatever is waiting
+// "Search Complete" comes with the last tick of the search (the fiftieth
+// unless asked otherwise); then whatever is waiting
 // is taken at once, for at most kFinalDrainTime, and the search ends. No
 // flood of datagrams can make a search last longer than that, nor a wait
 // for an answer longer than its time plus one tick.
 class ExchangeDriver {
  public:
+  // A search runs `searchTicks` ticks before "Search Complete" (the
+  // exchange's own fifty when left at that): the exchange's countdown is
+  // stepped evenly over them.
   ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint, TickClock& clock,
-                 bool fast, std::ostream* verbose = nullptr);
+                 bool fast, std::ostream* verbose = nullptr, long searchTicks = kSearchTicks);
 
   // Searches (the first tick), ticks until "Search Complete", then takes
   // what is waiting. Ends early when the log can no longer be written, or
@@ -114,6 +118,7 @@ class ExchangeDriver {
   TickClock& clock_;
   bool fast_;
   std::ostream* verbose_;
+  long searchTicks_;
   std::size_t flushed_ = 0;              // how much of the log text the sinks have had
   std::uint64_t flushedGeneration_ = 0;  // the log generation flushed_ counts in
   std::vector<LogSpan> boardText_;       // of the log text not flushed yet

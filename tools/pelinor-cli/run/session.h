@@ -25,16 +25,20 @@ class Session {
                                             settings.verbose ? &env.err : nullptr)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system, hooks_),
         driver_(exchange_, *endpoint_, env.clock, settings.fast,
-                settings.verbose ? &env.err : nullptr),
+                settings.verbose ? &env.err : nullptr,
+                settings.searchSeconds *
+                    (std::chrono::milliseconds(std::chrono::seconds(1)) / kTickInterval)),
         clock_(env.clock),
         err_(env.err),
-        fast_(settings.fast) {
+        notes_(settings.quiet ? quietStream_ : env.err),
+        fast_(settings.fast),
+        quiet_(settings.quiet) {
     clock_.Watch(endpoint_);
   }
   // Every way out of a command passes here, so the losses are always told, last.
   ~Session() {
     clock_.Watch(nullptr);
-    ReportLosses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(), fast_, err_);
+    if (!quiet_) ReportLosses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(), fast_, err_);
     err_.flush();
   }
   Session(const Session&) = delete;
@@ -44,6 +48,10 @@ class Session {
   FanOutLoggingEndpoint& Endpoint() { return *endpoint_; }
   BoardExchange& Exchange() { return exchange_; }
   ExchangeDriver& Driver() { return driver_; }
+  // Where warnings and the logs of searches that only prepare a command go:
+  // stderr, or nowhere with --quiet.
+  std::ostream& Notes() { return notes_; }
+  bool Quiet() const { return quiet_; }
 
  private:
   CliHooks hooks_;
@@ -52,7 +60,10 @@ class Session {
   ExchangeDriver driver_;
   TickClock& clock_;
   std::ostream& err_;
+  std::ostream quietStream_{nullptr};  // without a buffer: every write is dropped
+  std::ostream& notes_;
   bool fast_;
+  bool quiet_;
 };
 
 // How a command learns that the user asked it to end: the environment's
