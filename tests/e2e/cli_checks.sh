@@ -124,6 +124,15 @@ expect_status 0 "$CLI" search --seconds 3 >"$WORK/long.out" 2>/dev/null
 sed '/Search Complete/q' "$WORK/long.out" | grep -q "Mac addr: 02:00:00:00:00:01" ||
   fail "--seconds 3 missed the late board: $(cat "$WORK/long.out")"
 expect_status 0 "$CLI" configure --seconds 3 --mac 02:00:00:00:00:01 --ip 198.18.0.7 >/dev/null 2>&1
+# watch: each round's search lasts --seconds too. The late board's reply
+# comes after a one-second round and waits for the next (at 3 s); a
+# two-second round takes it.
+set +e
+timeout -s INT 2.4 "$CLI" watch --seconds 1 --interval 3 >"$WORK/watch1.out" 2>/dev/null
+timeout -s INT 2.4 "$CLI" watch --seconds 2 --interval 3 >"$WORK/watch2.out" 2>/dev/null
+set -e
+! grep -q "appeared" "$WORK/watch1.out" || fail "watch --seconds 1 waited for the late board"
+grep -q "appeared 02:00:00:00:00:01" "$WORK/watch2.out" || fail "watch --seconds 2: $(cat "$WORK/watch2.out")"
 stop_board "$BOARD_PID"
 for bad in 0 -1 1.5 x 3601; do
   expect_status 2 "$CLI" search --seconds "$bad" >/dev/null 2>&1
