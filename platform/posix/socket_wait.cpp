@@ -20,8 +20,8 @@ WaitOutcome WaitForSocket(int descriptor, bool writable,
     wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
   }
   pollfd watch{descriptor, static_cast<short>(POLLIN | (writable ? POLLOUT : 0)), 0};
-  const int ready = ppoll(&watch, descriptor >= 0 ? 1 : 0, timeout ? &wait : nullptr,
-                          StopWaitMask());
+  const int ready =
+      ppoll(&watch, descriptor >= 0 ? 1 : 0, timeout ? &wait : nullptr, StopWaitMask());
   if (ready < 0) {
     if (errno == EINTR) return {StopRequested() ? WaitResult::Stopped : WaitResult::TimedOut};
     return {WaitResult::Failed};

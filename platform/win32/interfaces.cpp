@@ -11,8 +11,7 @@ namespace pelinor {
 
 namespace {
 
-constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
-                         GAA_FLAG_SKIP_DNS_SERVER;
+constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
 
 // The adapters with their IPv4 addresses; empty when the system refuses.
 std::unique_ptr<std::uint8_t[]> Adapters(ULONG family) {

@@ -37,6 +37,18 @@ void StopConnectionResets(SOCKET socket) {
 
 }  // namespace
 
+bool IsWouldBlockError(int error) {
+  return error == WSAEWOULDBLOCK;
+}
+
+bool IsNoBuffersError(int error) {
+  return error == WSAENOBUFS;
+}
+
+std::string SocketErrorText(int error) {
+  return win32::ErrorMessage(error);
+}
+
 UdpSocket::~UdpSocket() {
   Close();
 }
@@ -181,9 +193,9 @@ std::optional<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
   }
   sockaddr_in from{};
   int fromLength = sizeof from;
-  const int got = recvfrom(Handle(fd_), reinterpret_cast<char*>(buffer.data()),
-                           static_cast<int>(buffer.size()), 0, reinterpret_cast<sockaddr*>(&from),
-                           &fromLength);
+  const int got =
+      recvfrom(Handle(fd_), reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()),
+               0, reinterpret_cast<sockaddr*>(&from), &fromLength);
   if (got >= 0) return UdpReceipt{static_cast<std::size_t>(got), FromSockaddr(from), false};
   // A longer datagram fills the buffer, is consumed, and says so by this error.
   if (WSAGetLastError() == WSAEMSGSIZE) {

@@ -1,7 +1,6 @@
 // Host name and interfaces from the system, in the private namespace.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <io.h>
 #include <sys/stat.h>
 
@@ -14,10 +13,10 @@
 
 #include "platform/console.h"
 #include "platform/interfaces.h"
-#include "platform/socket_wait.h"
-#include "platform/udp_socket.h"
 #include "platform/socket_startup.h"
+#include "platform/socket_wait.h"
 #include "platform/system_services.h"
+#include "platform/udp_socket.h"
 
 namespace pelinor {
 namespace {
