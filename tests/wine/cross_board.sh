@@ -12,7 +12,11 @@ for board in linux windows; do
     --mask 255.255.0.0 --verify
   run "$board.badmac" linux_cli configure --fast --mac 02:00:00:00:00:01 \
     --new-mac 01:00:5e:00:00:01
-  stop_board
+  # Ctrl+C: the boards end their loop and say so.
+  kill -INT "$BOARD_PID"
+  wait "$BOARD_PID" || fail "the $board boards ended with status $? after Ctrl+C"
+  tail -n 1 "$WORK/$board.board.log" | grep -qx "pelinor-board: stopped" ||
+    fail "the $board boards did not stop in order: $(tail -n 3 "$WORK/$board.board.log")"
 done
 for name in search ack badmac; do same "linux.$name" "windows.$name"; done
 [ "$(grep -c "Response from 127.0.0.1" "$WORK/windows.search.out")" -eq 3 ] ||
