@@ -5,7 +5,8 @@
 # boards cannot answer from addresses of their own here.
 . "$(dirname "$0")/cross_lib.sh"
 
-for board in linux windows; do
+search_boards() {
+  board=$1
   start_board "$board" "$WORK/$board.board.log" --boards 3
   run "$board.search" linux_cli search
   run "$board.ack" linux_cli configure --fast --mac 02:00:00:00:00:02 --ip 198.18.0.77 \
@@ -17,7 +18,8 @@ for board in linux windows; do
   wait "$BOARD_PID" || fail "the $board boards ended with status $? after Ctrl+C"
   tail -n 1 "$WORK/$board.board.log" | grep -qx "pelinor-board: stopped" ||
     fail "the $board boards did not stop in order: $(tail -n 3 "$WORK/$board.board.log")"
-done
+}
+apart search_boards
 for name in search ack badmac; do same "linux.$name" "windows.$name"; done
 [ "$(grep -c "Response from 127.0.0.1" "$WORK/windows.search.out")" -eq 3 ] ||
   fail "not three boards: $(cat "$WORK/windows.search.out")"

@@ -4,7 +4,8 @@
 # that is not there and a bad octet, byte for byte those of the Linux build.
 . "$(dirname "$0")/cross_lib.sh"
 
-for cli in linux windows; do
+configure_with() {
+  cli=$1
   start_board linux "$WORK/$cli.board.log" --boards 3 --loopback-senders
   run "$cli.ack" "${cli}_cli" configure --fast --mac 02:00:00:00:00:02 --ip 198.18.0.77 \
     --mask 255.255.0.0
@@ -16,7 +17,8 @@ for cli in linux windows; do
   run "$cli.octet" "${cli}_cli" configure --mac 02:00:00:00:00:01 --ip 198.18.0.300
   run "$cli.after" "${cli}_cli" search --json --fast --expect 3
   stop_board
-done
+}
+apart configure_with
 for name in ack newmac badmac missing octet after; do same "linux.$name" "windows.$name"; done
 [ "$(cat "$WORK/windows.ack.status")" -eq 0 ] || fail "configure did not succeed"
 [ "$(cat "$WORK/windows.octet.status")" -eq 2 ] || fail "a bad octet is not a usage error"

@@ -16,7 +16,12 @@ if [ "${PELINOR_CROSS_INSIDE:-}" != "1" ]; then
 fi
 
 set -eu
-WORK=$(mktemp -d)
+SIDE=${PELINOR_CROSS_SIDE:-}
+if [ -n "$SIDE" ]; then
+  WORK=$PELINOR_CROSS_WORK  # the caller's, shared by both sides
+else
+  WORK=$(mktemp -d)
+fi
 STARTED=""
 REPORTED=""
 
@@ -27,7 +32,7 @@ cleanup() {
   fi
   for pid in $STARTED; do kill "$pid" 2>/dev/null || true; done
   for pid in $STARTED; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$WORK"
+  [ -n "$SIDE" ] || rm -rf "$WORK"
 }
 trap cleanup EXIT
 
@@ -89,5 +94,24 @@ same() {
       diff -u "$WORK/$1.$part.cmp" "$WORK/$2.$part.cmp" >&2 || true
       fail "$1 and $2 differ in $part"
     }
+  done
+}
+
+# apart FUNCTION : runs "FUNCTION linux" and "FUNCTION windows" at the same
+# time, each in a private namespace of its own (so that each has port 9999 to
+# itself), their files in $WORK.
+apart() {
+  if [ -n "$SIDE" ]; then
+    "$1" "$SIDE"
+    exit 0
+  fi
+  sides=""
+  for side in linux windows; do
+    PELINOR_CROSS_SIDE=$side PELINOR_CROSS_WORK=$WORK "$ISOLATE" sh "$0" "$LINUX_CLI" \
+      "$LINUX_BOARD" "$WINDOWS_CLI" "$WINDOWS_BOARD" "$ISOLATE" &
+    sides="$sides $!:$side"
+  done
+  for entry in $sides; do
+    wait "${entry%%:*}" || fail "the ${entry#*:} side failed"
   done
 }
