@@ -13,6 +13,11 @@ same linux.board-version windows.board-version
 run linux.slash linux_cli search --interface /eth0
 run windows.slash windows_cli search --interface /eth0
 same linux.slash windows.slash
+run linux.plan linux_cli apply /nonexistent/plan.csv
+run windows.plan windows_cli apply /nonexistent/plan.csv
+same linux.plan windows.plan
+grep -q "/nonexistent/plan.csv: cannot be read" "$WORK/windows.plan.err" ||
+  fail "the plan path was not taken as a path: $(cat "$WORK/windows.plan.err")"
 
 run linux.empty linux_cli search --fast --expect 1
 run windows.empty windows_cli search --fast --expect 1
