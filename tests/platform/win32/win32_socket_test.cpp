@@ -14,6 +14,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Wine's ntdll names itself; Windows' does not.
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 class Win32Socket : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(startup_.Succeeded()); }
@@ -167,6 +173,23 @@ TEST_F(Win32Socket, ASendToAClosedPortLeavesTheNextReceiveClean) {
   // Without SIO_UDP_CONNRESET off this would be WSAECONNRESET.
   EXPECT_FALSE(endpoint->ReceiveFrom(kMaxDatagramSize));
   EXPECT_EQ(endpoint->LastError(), SocketError::WouldBlock);
+}
+
+// What Wine cannot show: it sends from the socket's own address whatever
+// IN_PKTINFO asks. Run on Windows, this checks the boards' --loopback-senders.
+TEST_F(Win32Socket, SendsFromAChosenSourceAddress) {
+  UdpSocket receiver = Bound();
+  UdpSocket sender = Bound();
+  ASSERT_TRUE(sender.SendTo(Bytes{1}, {kLoopbackAddress, PortOf(receiver)}, 0x7F000007u));
+  Bytes buffer(4);
+  std::optional<UdpReceipt> got;
+  for (int i = 0; i < 100 && !got; ++i) {
+    got = receiver.Receive(buffer);
+    if (!got) Sleep(10);
+  }
+  ASSERT_TRUE(got) << receiver.ErrorText();
+  if (UnderWine()) GTEST_SKIP() << "Wine ignores the source address of IN_PKTINFO";
+  EXPECT_EQ(got->sender.address, 0x7F000007u);
 }
 
 TEST_F(Win32Socket, APortIsSharedOnlyWhenEverySocketAsks) {
