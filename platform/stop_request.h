@@ -16,4 +16,12 @@ void HoldStopRequestsForWaits();
 
 bool StopRequested();
 
+enum class StopKind {
+  None,
+  Interrupt,  // Ctrl+C (SIGINT; on Windows also Ctrl+Break)
+  Terminate,  // SIGTERM; on Windows the console closing, logoff or shutdown
+};
+// The first request that came.
+StopKind StopRequestKind();
+
 }  // namespace pelinor

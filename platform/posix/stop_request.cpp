@@ -8,12 +8,12 @@ namespace pelinor {
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopRequested = 0;  // the signal caught, or 0
 sigset_t waitMask;
 bool held = false;
 
-extern "C" void NoteStopRequest(int) {
-  stopRequested = 1;
+extern "C" void NoteStopRequest(int signal) {
+  if (stopRequested == 0) stopRequested = signal;
 }
 
 }  // namespace
@@ -39,6 +39,11 @@ void HoldStopRequestsForWaits() {
 
 bool StopRequested() {
   return stopRequested != 0;
+}
+
+StopKind StopRequestKind() {
+  if (stopRequested == 0) return StopKind::None;
+  return stopRequested == SIGTERM ? StopKind::Terminate : StopKind::Interrupt;
 }
 
 const sigset_t* StopWaitMask() {

@@ -12,11 +12,20 @@
 
 namespace pelinor {
 
-// std::rename will not replace an existing file on Windows; MoveFileEx does.
+// The temporary file is new (_O_EXCL), named after this process and a
+// count; std::rename will not replace an existing file on Windows, MoveFileEx
+// does.
 bool WriteFileInPlace(const std::string& path, const std::string& content, int& error) {
-  const std::string partial = path + ".partial";
-  const int fd = _open(partial.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                       _S_IREAD | _S_IWRITE);
+  static unsigned count = 0;
+  std::string partial;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    partial =
+        path + ".partial." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(count++);
+    fd = _open(partial.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     error = errno;
     return false;
