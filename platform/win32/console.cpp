@@ -64,6 +64,14 @@ int WriteAll(int fd, const char* data, std::size_t size) {
     const int written = _write(fd, data, chunk);
     if (written < 0) {
       if (errno == EINTR) continue;
+      // The C runtime reports a pipe whose reader has gone as EINVAL
+      // (ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under Wine); it
+      // is the closed pipe that POSIX calls EPIPE.
+      const DWORD system = GetLastError();
+      if (system == ERROR_BROKEN_PIPE || system == ERROR_NO_DATA ||
+          system == ERROR_PIPE_NOT_CONNECTED) {
+        return EPIPE;
+      }
       return errno;
     }
     data += written;
