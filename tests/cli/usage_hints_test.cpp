@@ -43,6 +43,14 @@ TEST(UnknownWordHint, NamesTheFirstUnknownWordAndLeavesKnownOnesAlone) {
             "search takes no option --colour; pelinor-cli search --help lists those it takes");
   EXPECT_EQ(UnknownWordHint({"search", "--json", "--help"}, commands), std::nullopt);
   EXPECT_EQ(UnknownWordHint({"--version"}, commands), std::nullopt);
+  // Before the command: the program's own options, and a command is needed.
+  EXPECT_EQ(UnknownWordHint({}, commands),
+            "a command is required: search, configure (e.g. pelinor-cli search)");
+  EXPECT_EQ(UnknownWordHint({"--verison"}, commands),
+            "unknown option --verison; did you mean --version?");
+  EXPECT_EQ(UnknownWordHint({"--json", "search"}, commands),
+            "unknown option --json; options such as this one go after the command: pelinor-cli "
+            "COMMAND --json (the commands are search, configure)");
 }
 
 }  // namespace

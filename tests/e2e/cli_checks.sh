@@ -62,6 +62,8 @@ case_ 1 no "is not contiguous" apply --seconds 1 "$WORK/mask.csv"
 
 # Messages that finish the thought.
 case_ 2 no 'unknown command "serch"; did you mean "search"?' serch
+case_ 2 no 'a command is required: search, configure, apply, watch'
+case_ 2 no 'unknown option --verison; did you mean --version?' --verison
 case_ 2 no 'did you mean --table?' search --tabel
 case_ 2 no 'did you mean --ip?' configure --mac $M1 --ipp 198.18.0.7
 case_ 1 no "the boards that answered: $M1, $M2, $M3" configure --seconds 1 --mac 02:00:00:00:00:99 --ip 198.18.0.9

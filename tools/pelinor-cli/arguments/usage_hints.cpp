@@ -59,11 +59,27 @@ std::optional<std::string> NearestName(std::string_view typed,
 }
 
 std::optional<std::string> UnknownWordHint(const std::vector<std::string>& args,
-                                           const std::vector<CommandOptions>& commands) {
+                                           const std::vector<CommandOptions>& commands,
+                                           const std::vector<std::string>& programOptions) {
   const auto first = std::find_if(args.begin(), args.end(), [](const std::string& arg) {
     return arg.empty() || arg.front() != '-';
   });
-  if (first == args.end()) return std::nullopt;
+  // Before the command only the program's own options may come.
+  for (auto arg = args.begin(); arg != first; ++arg) {
+    if (arg->size() < 3 || arg->compare(0, 2, "--") != 0) continue;
+    const std::string option = arg->substr(0, arg->find('='));
+    if (std::find(programOptions.begin(), programOptions.end(), option) != programOptions.end()) {
+      return std::nullopt;
+    }
+    const auto nearest = NearestName(option, programOptions);
+    return "unknown option " + option + "; " +
+           (nearest ? "did you mean " + *nearest + "?"
+                    : "options such as this one go after the command: pelinor-cli COMMAND " +
+                          option + " (the commands are " + JoinNames(commands) + ")");
+  }
+  if (first == args.end()) {
+    return "a command is required: " + JoinNames(commands) + " (e.g. pelinor-cli search)";
+  }
   const auto command = std::find_if(commands.begin(), commands.end(),
                                     [&](const CommandOptions& c) { return c.name == *first; });
   if (command == commands.end()) {

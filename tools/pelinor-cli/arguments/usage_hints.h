@@ -19,10 +19,13 @@ struct CommandOptions {
   std::vector<std::string> options;
 };
 
-// What to say instead of the parser's message when the command line holds a
-// word that is no command, or an option the command does not take: the
-// first such word, and the nearest valid one. Nothing when every word is known.
+// What to say instead of the parser's message when the command line holds no
+// command, a word that is no command, or an option the command (or, before
+// the command, the program: `programOptions`) does not take: the first such
+// word, and the nearest valid one. Nothing when every word is known.
 std::optional<std::string> UnknownWordHint(const std::vector<std::string>& args,
-                                           const std::vector<CommandOptions>& commands);
+                                           const std::vector<CommandOptions>& commands,
+                                           const std::vector<std::string>& programOptions = {
+                                               "--help", "--version"});
 
 }  // namespace pelinor::cli
