@@ -49,8 +49,10 @@ TEST(UnknownWordHint, NamesTheFirstUnknownWordAndLeavesKnownOnesAlone) {
   EXPECT_EQ(UnknownWordHint({"--verison"}, commands),
             "unknown option --verison; did you mean --version?");
   EXPECT_EQ(UnknownWordHint({"--json", "search"}, commands),
-            "unknown option --json; options such as this one go after the command: pelinor-cli "
-            "COMMAND --json (the commands are search, configure)");
+            "unknown option --json; a command's options go after it: pelinor-cli search --json");
+  EXPECT_EQ(UnknownWordHint({"--mac"}, commands),
+            "unknown option --mac; a command's options go after it: pelinor-cli COMMAND --mac "
+            "(the commands are search, configure)");
 }
 
 }  // namespace

@@ -72,10 +72,13 @@ std::optional<std::string> UnknownWordHint(const std::vector<std::string>& args,
       return std::nullopt;
     }
     const auto nearest = NearestName(option, programOptions);
-    return "unknown option " + option + "; " +
-           (nearest ? "did you mean " + *nearest + "?"
-                    : "options such as this one go after the command: pelinor-cli COMMAND " +
-                          option + " (the commands are " + JoinNames(commands) + ")");
+    if (nearest) return "unknown option " + option + "; did you mean " + *nearest + "?";
+    const bool named = first != args.end() &&
+                       std::any_of(commands.begin(), commands.end(),
+                                   [&](const CommandOptions& c) { return c.name == *first; });
+    return "unknown option " + option + "; a command's options go after it: pelinor-cli " +
+           (named ? *first + " " + option
+                  : "COMMAND " + option + " (the commands are " + JoinNames(commands) + ")");
   }
   if (first == args.end()) {
     return "a command is required: " + JoinNames(commands) + " (e.g. pelinor-cli search)";
