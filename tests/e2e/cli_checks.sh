@@ -69,7 +69,8 @@ case_ 2 no 'did you mean --ip?' configure --mac $M1 --ipp 198.18.0.7
 case_ 1 no "the boards that answered: $M1, $M2, $M3" configure --seconds 1 --mac 02:00:00:00:00:99 --ip 198.18.0.9
 case_ 2 no "$WORK/none.csv: cannot be read: No such file or directory" apply "$WORK/none.csv"
 mkdir "$WORK/folder.csv"
-case_ 2 no "$WORK/folder.csv: cannot be read: Is a directory" apply "$WORK/folder.csv"
+# The system's reason for a folder: "Is a directory" on Linux, "Permission denied" on Windows.
+case_ 2 no "$WORK/folder.csv: cannot be read: " apply "$WORK/folder.csv"
 printf 'mac;ip\n%s;198.18.0.9\n' $M1 >"$WORK/semicolon.csv"
 printf 'mac\tip\n%s\t198.18.0.9\n' $M1 >"$WORK/tab.csv"
 case_ 2 no 'looks separated by ";"' apply "$WORK/semicolon.csv"
