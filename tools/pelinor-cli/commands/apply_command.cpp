@@ -84,7 +84,7 @@ void Send(const ApplySettings& settings, Session& session, std::vector<Pending>&
     const SettingsChange& change = item.result->row->change;
     const auto configured = ConfigureEntry(
         session, item.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
-        item.sender, log);
+        item.sender);
     if (!configured) {
       item.result->outcome = ApplyOutcome::NotFound;
       item.result->detail = "the board could not be chosen; nothing was sent";

@@ -161,7 +161,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   const SettingsChange change = ChangeOf(settings);
   const auto configured = ConfigureEntry(
       session, *chosen.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
-      settings.sender, errLog);
+      settings.sender);
   if (!configured) {
     env.err << "pelinor-cli: the board could not be chosen; nothing was sent\n";
     return kExitFailure;

@@ -8,23 +8,16 @@ namespace {
 
 std::string SentKind(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return "empty datagram";
-  switch (DecodeRequest(bytes).kind) {
-    case RequestKind::IdentifyRequest:
-      return "IdentifyRequest";
-    case RequestKind::ConfigureRequest:
-      return "ConfigureRequest";
-    case RequestKind::Other:
-      break;
-  }
+  const RequestKind kind = DecodeRequest(bytes).kind;
+  if (kind != RequestKind::Other) return std::string(RequestKindName(kind));
   return "datagram of type " + std::to_string(bytes[0]);
 }
 
 }  // namespace
 
 FanOutLoggingEndpoint::FanOutLoggingEndpoint(std::unique_ptr<DatagramEndpoint> inner,
-                                             std::vector<BroadcastTarget> targets,
                                              std::ostream* verbose)
-    : ForwardingEndpoint(std::move(inner)), targets_(std::move(targets)), verbose_(verbose) {}
+    : ForwardingEndpoint(std::move(inner)), verbose_(verbose) {}
 
 bool FanOutLoggingEndpoint::Create() {
   const bool created = Inner().Create();
@@ -39,53 +32,19 @@ bool FanOutLoggingEndpoint::Create() {
   return created;
 }
 
-void FanOutLoggingEndpoint::StartDatagram(std::span<const std::uint8_t> bytes,
-                                          std::uint32_t address) {
-  pendingBytes_.assign(bytes.begin(), bytes.end());
-  pendingAddresses_.clear();
-  anySent_ = false;
-  if (targets_.empty()) {
-    pendingAddresses_.push_back(address);
-    return;
-  }
-  for (const BroadcastTarget& target : targets_) pendingAddresses_.push_back(target.address);
-}
-
 int FanOutLoggingEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
                                   std::uint32_t address) {
-  const bool retry =
-      !pendingAddresses_.empty() &&
-      std::equal(bytes.begin(), bytes.end(), pendingBytes_.begin(), pendingBytes_.end());
-  if (!retry) StartDatagram(bytes, address);
-
-  std::vector<std::uint32_t> stillBlocked;
-  for (const std::uint32_t to : pendingAddresses_) {
-    const int sent = Inner().SendTo(bytes, port, to);
-    const std::string where = DottedText(to) + ":" + std::to_string(port);
-    if (sent != kSocketError) {
-      anySent_ = true;
-      if (verbose_ != nullptr) {
-        *verbose_ << "pelinor-cli: sent " << SentKind(bytes) << " (" << bytes.size()
-                  << " bytes) to " << where << "\n";
-      }
-    } else if (Inner().LastError() == SocketError::WouldBlock) {
-      stillBlocked.push_back(to);
-    } else if (verbose_ != nullptr) {
-      *verbose_ << "pelinor-cli: could not send " << SentKind(bytes) << " to " << where << "\n";
-    }
+  const int sent = Inner().SendTo(bytes, port, address);
+  lastError_ = sent == kSocketError ? Inner().LastError() : SocketError::None;
+  if (verbose_ == nullptr || lastError_ == SocketError::WouldBlock) return sent;
+  const std::string where = DottedText(address) + ":" + std::to_string(port);
+  if (sent != kSocketError) {
+    *verbose_ << "pelinor-cli: sent " << SentKind(bytes) << " (" << bytes.size() << " bytes) to "
+              << where << "\n";
+  } else {
+    *verbose_ << "pelinor-cli: could not send " << SentKind(bytes) << " to " << where << "\n";
   }
-  pendingAddresses_ = std::move(stillBlocked);
-  if (!pendingAddresses_.empty()) {
-    lastError_ = SocketError::WouldBlock;
-    return kSocketError;
-  }
-  pendingBytes_.clear();
-  if (!anySent_) {
-    lastError_ = SocketError::Other;
-    return kSocketError;
-  }
-  lastError_ = SocketError::None;
-  return static_cast<int>(bytes.size());
+  return sent;
 }
 
 void FanOutLoggingEndpoint::Drain() {
