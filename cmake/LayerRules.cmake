@@ -29,7 +29,8 @@ set(PELINOR_USES_tests protocol platform_interface text_rules exchange platform 
 # The platform's interface: the headers the layers below the front ends
 # program against. Every other file of platform/ is its implementation.
 set(PELINOR_PLATFORM_INTERFACE_HEADERS
-    datagram_endpoint.h forwarding_endpoint.h memory_endpoint.h system_services.h tick_clock.h)
+    datagram_endpoint.h forwarding_endpoint.h memory_endpoint.h result.h system_services.h
+    tick_clock.h)
 
 # The folders whose files belong to a layer.
 set(PELINOR_LAYER_FOLDERS protocol text_rules platform exchange ui tools tests bench fuzz)

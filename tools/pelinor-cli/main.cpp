@@ -1,12 +1,8 @@
-#include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,32 +40,6 @@ bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err
   return true;
 }
 
-// A burst of replies grows the board table and the log while it is taken
-// in. Heap pages filled before the socket is made, and kept by the heap when freed, let that
-// growth meet no first-touch faults mid-burst (for about 2,000 replies):
-// blocks below a megabyte come from the heap rather than fresh mappings,
-// and the heap is not trimmed below that. The kernel fills the pages in one
-// call, cheaper than a fault each.
-void WarmHeap() {
-  static bool warmed = false;
-  if (warmed) return;
-  warmed = true;
-  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
-  constexpr std::size_t kWarm = 3 * kMegabyte / 4;
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMegabyte));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kMegabyte));
-  auto* block = static_cast<char*>(std::malloc(kWarm));
-  if (block == nullptr) return;
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto at = reinterpret_cast<std::uintptr_t>(block);
-  const auto start = (at + page - 1) & ~(page - 1);
-  if (madvise(reinterpret_cast<void*>(start), (at + kWarm - start) & ~(page - 1),
-              MADV_POPULATE_WRITE) != 0) {
-    std::memset(block, 0, kWarm);
-  }
-  std::free(block);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,10 +53,7 @@ int main(int argc, char** argv) {
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
-  pelinor::cli::CliEnvironment env{[&options] {
-                                     WarmHeap();  // only a command that talks to boards
-                                     return pelinor::MakeUdpEndpoint(options);
-                                   },
+  pelinor::cli::CliEnvironment env{[&options] { return pelinor::MakeUdpEndpoint(options); },
                                    pelinor::cli::ReadInterfaceInventory,
                                    system,
                                    clock,

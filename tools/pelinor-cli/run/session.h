@@ -14,6 +14,11 @@
 
 namespace pelinor::cli {
 
+// A burst of replies grows the board table and the log while it is taken
+// in: storage for about 2,000 replies taken, and written once, at each
+// search, lets that growth meet no first-touch faults mid-burst.
+inline constexpr SearchReserve kBurstReserve{2048, 2048 * 128};
+
 // One exchange over the wrapped endpoint, with its driver: every command
 // runs on one endpoint and one board table. The exchange has none of the
 // window's hooks: the CLI prints from its events and configures through
@@ -32,6 +37,7 @@ class Session {
         fast_(settings.fast) {
     clock_.Watch(endpoint_);
     exchange_.SetSearchDestinations(TargetAddresses(targets_));
+    exchange_.SetSearchReserve(kBurstReserve);
   }
   // Every way out of a command passes here, so the losses are always told, last.
   ~Session() {

@@ -2,26 +2,12 @@
 
 #include <chrono>
 
-#include "platform/datagram_endpoint.h"
+#include "platform/tick_clock.h"
 
 namespace pelinor::cli {
 
-// The tick loop's time, behind an interface so that tests run a whole
-// five-second search without waiting.
-class TickClock {
- public:
-  using TimePoint = std::chrono::steady_clock::time_point;
-  virtual ~TickClock() = default;
-  virtual TimePoint Now() = 0;
-  // Returns at once when the moment has passed.
-  virtual void SleepUntil(TimePoint moment) = 0;
-  // While sleeping, the datagrams that arrive on this endpoint are taken into
-  // its own queue as they come; null stops that.
-  virtual void Watch(DatagramEndpoint* endpoint) { watched_ = endpoint; }
-
- protected:
-  DatagramEndpoint* watched_ = nullptr;
-};
+// The tick loop's time: the platform's clock interface.
+using TickClock = pelinor::TickClock;
 
 // Sleeps in poll() on the watched endpoint's descriptor, draining it each
 // time a datagram arrives, so that a burst larger than the system's receive
