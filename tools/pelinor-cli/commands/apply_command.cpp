@@ -155,7 +155,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
-  LogSink log(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink log = session.Print().ErrLog();
   session.Driver().RunSearch(log, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;

@@ -31,7 +31,7 @@ SettingsChange ChangeOf(const ConfigureSettings& settings) {
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
            CliEnvironment& env, const SearchStop& stop, const Interrupts& interrupts) {
-  LogSink searchLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink searchLog = session.Print().ErrLog();
   session.Driver().RunSearch(searchLog, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
@@ -82,8 +82,7 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
   // --raw promises the bytes as held, wherever they go.
   LogSink log = settings.format != TableFormat::Log ? LogSink::Discard()
-                : settings.raw                      ? LogSink(&env.out, LogSink::LineEnds::AsHeld)
-                               : LogSink(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
+                                                    : session.Print().OutLog(settings.raw);
   // With --fast, --expect N ends the search once N boards answered; polling
   // between ticks lets it end within a millisecond or so of the last reply.
   SearchStop stop;
@@ -102,12 +101,9 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
 
   const auto& table = session.Exchange().BoardTable();
   const ConflictReport conflicts = HostConflicts(table, env);
-  if (settings.format == TableFormat::Json) {
-    const std::string json = TableJson(table, &conflicts.perEntry);
-    env.out << (env.outTerminal ? TerminalSafeJson(json) : json);
-  }
+  if (settings.format == TableFormat::Json) session.Print().TableAsJson(table, &conflicts.perEntry);
   if (settings.format == TableFormat::Csv) {
-    env.out << TableCsv(table, env.outTerminal, &conflicts.perEntry);
+    session.Print().TableAsCsv(table, &conflicts.perEntry);
   }
   if (const auto failed = WriteFailure(env)) return *failed;
   ReportConflicts(conflicts, env.err);
@@ -134,8 +130,8 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
-  LogSink errLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
-  LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
+  LogSink errLog = session.Print().ErrLog();
+  LogSink outLog = session.Print().OutLog();
   session.Driver().RunSearch(errLog, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;

@@ -42,8 +42,8 @@ std::optional<Received> ReceivedOf(const ExchangeEvent& event) {
 }  // namespace
 
 ExchangeDriver::ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint,
-                               TickClock& clock, bool fast, std::ostream* verbose)
-    : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), verbose_(verbose) {
+                               TickClock& clock, bool fast, const Printer& printer)
+    : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), printer_(printer) {
   exchange_.AddListener(*this);
 }
 
@@ -58,11 +58,7 @@ bool ExchangeDriver::Awaited(const MacAddress& mac, std::string_view sender) con
 
 void ExchangeDriver::OnEvent(const ExchangeEvent& event) {
   const auto received = ReceivedOf(event);
-  if (received && verbose_ != nullptr) {
-    *verbose_ << "pelinor-cli: received " << DatagramKindName(received->kind) << " ("
-              << received->from->length << " bytes) from " << received->from->address << ":"
-              << received->from->port << "\n";
-  }
+  if (received) printer_.Received(received->kind, *received->from);
   if (const auto* acked = std::get_if<BoardReconfigured>(&event)) {
     lastAnswer_ = Answer{DatagramKind::ConfigureAck, acked->mac, std::string(acked->from.address)};
   } else if (const auto* refused = std::get_if<BadMacReported>(&event)) {

@@ -61,7 +61,7 @@ enum class SearchEnd { Complete, Stopped };
 class ExchangeDriver final : private ExchangeListener {
  public:
   ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint, TickClock& clock,
-                 bool fast, std::ostream* verbose = nullptr);
+                 bool fast, const Printer& printer);
   ~ExchangeDriver() override;
   ExchangeDriver(const ExchangeDriver&) = delete;
   ExchangeDriver& operator=(const ExchangeDriver&) = delete;
@@ -113,7 +113,7 @@ class ExchangeDriver final : private ExchangeListener {
   FanOutLoggingEndpoint& endpoint_;
   TickClock& clock_;
   bool fast_;
-  std::ostream* verbose_;
+  const Printer& printer_;
   // Where the events go: everything to log_, except, while answers are
   // awaited, an answer naming one of *awaited_ (from awaitedFrom_'s sender,
   // when it names one), which goes to answerLog_.

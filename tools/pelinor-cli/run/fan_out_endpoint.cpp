@@ -4,30 +4,17 @@
 
 namespace pelinor::cli {
 
-namespace {
-
-std::string SentKind(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return "empty datagram";
-  const RequestKind kind = DecodeRequest(bytes).kind;
-  if (kind != RequestKind::Other) return std::string(RequestKindName(kind));
-  return "datagram of type " + std::to_string(bytes[0]);
-}
-
-}  // namespace
-
 FanOutLoggingEndpoint::FanOutLoggingEndpoint(std::unique_ptr<DatagramEndpoint> inner,
-                                             std::ostream* verbose)
-    : ForwardingEndpoint(std::move(inner)), verbose_(verbose) {}
+                                             const Printer& printer)
+    : ForwardingEndpoint(std::move(inner)), printer_(printer) {}
 
 bool FanOutLoggingEndpoint::Create() {
   const bool created = Inner().Create();
   createFailed_ = !created;
-  if (verbose_ != nullptr) {
-    if (created) {
-      *verbose_ << "pelinor-cli: receive buffer " << Inner().ReceiveBufferSize() << " bytes\n";
-    } else {
-      *verbose_ << "pelinor-cli: could not create the UDP endpoint\n";
-    }
+  if (created) {
+    printer_.EndpointMade(Inner().ReceiveBufferSize());
+  } else {
+    printer_.EndpointFailed();
   }
   return created;
 }
@@ -36,13 +23,10 @@ int FanOutLoggingEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint
                                   std::uint32_t address) {
   const int sent = Inner().SendTo(bytes, port, address);
   lastError_ = sent == kSocketError ? Inner().LastError() : SocketError::None;
-  if (verbose_ == nullptr || lastError_ == SocketError::WouldBlock) return sent;
-  const std::string where = DottedText(address) + ":" + std::to_string(port);
   if (sent != kSocketError) {
-    *verbose_ << "pelinor-cli: sent " << SentKind(bytes) << " (" << bytes.size() << " bytes) to "
-              << where << "\n";
-  } else {
-    *verbose_ << "pelinor-cli: could not send " << SentKind(bytes) << " to " << where << "\n";
+    printer_.Sent(bytes, address, port);
+  } else if (lastError_ != SocketError::WouldBlock) {
+    printer_.NotSent(bytes, address, port);
   }
   return sent;
 }
@@ -53,12 +37,11 @@ void FanOutLoggingEndpoint::Drain() {
 }
 
 void FanOutLoggingEndpoint::ReportNewLosses() {
-  if (verbose_ == nullptr) return;
+  if (!printer_.Verbose()) return;
   const DatagramLosses losses = Inner().Losses();
   if (losses.Total() <= lossesReported_) return;
   lossesReported_ = losses.Total();
-  *verbose_ << "pelinor-cli: " << losses.Total() << " datagrams lost so far (" << losses.system
-            << " dropped by the system, " << losses.queue << " past the program's queue)\n";
+  printer_.LostSoFar(losses);
 }
 
 std::optional<ReceivedDatagram> FanOutLoggingEndpoint::ReceiveFrom(std::size_t maxSize) {

@@ -7,6 +7,7 @@
 
 #include "platform/forwarding_endpoint.h"
 #include "protocol/datagram.h"
+#include "tools/pelinor-cli/output/printer.h"
 
 namespace pelinor::cli {
 
@@ -16,7 +17,7 @@ namespace pelinor::cli {
 // land in one table) and retries each on its own.
 class FanOutLoggingEndpoint final : public ForwardingEndpoint {
  public:
-  FanOutLoggingEndpoint(std::unique_ptr<DatagramEndpoint> inner, std::ostream* verbose);
+  FanOutLoggingEndpoint(std::unique_ptr<DatagramEndpoint> inner, const Printer& printer);
 
   bool Create() override;
   int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
@@ -32,7 +33,7 @@ class FanOutLoggingEndpoint final : public ForwardingEndpoint {
   // With --verbose, a line whenever more datagrams were lost since the last one.
   void ReportNewLosses();
 
-  std::ostream* verbose_;
+  const Printer& printer_;
   bool createFailed_ = false;
   SocketError lastError_ = SocketError::None;
   std::uint64_t lossesReported_ = 0;

@@ -8,7 +8,7 @@
 #include "exchange/board_exchange.h"
 #include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/commands/commands.h"
-#include "tools/pelinor-cli/output/loss_report.h"
+#include "tools/pelinor-cli/output/printer.h"
 #include "tools/pelinor-cli/run/exchange_driver.h"
 #include "tools/pelinor-cli/run/fan_out_endpoint.h"
 
@@ -27,11 +27,10 @@ class Session {
  public:
   Session(const CommonSettings& settings, CliEnvironment& env)
       : targets_(settings.targets),
-        endpoint_(
-            new FanOutLoggingEndpoint(env.makeEndpoint(), settings.verbose ? &env.err : nullptr)),
+        printer_(env.out, env.err, env.outTerminal, env.errTerminal, settings.verbose),
+        endpoint_(new FanOutLoggingEndpoint(env.makeEndpoint(), printer_)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system),
-        driver_(exchange_, *endpoint_, env.clock, settings.fast,
-                settings.verbose ? &env.err : nullptr),
+        driver_(exchange_, *endpoint_, env.clock, settings.fast, printer_),
         clock_(env.clock),
         err_(env.err),
         fast_(settings.fast) {
@@ -42,19 +41,21 @@ class Session {
   // Every way out of a command passes here, so the losses are always told, last.
   ~Session() {
     clock_.Watch(nullptr);
-    ReportLosses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(), fast_, err_);
+    printer_.Losses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(), fast_);
     err_.flush();
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
+  const Printer& Print() const { return printer_; }
   FanOutLoggingEndpoint& Endpoint() { return *endpoint_; }
   BoardExchange& Exchange() { return exchange_; }
   ExchangeDriver& Driver() { return driver_; }
 
  private:
   std::vector<BroadcastTarget> targets_;
+  Printer printer_;
   FanOutLoggingEndpoint* endpoint_;  // owned by the exchange
   BoardExchange exchange_;
   ExchangeDriver driver_;
