@@ -190,8 +190,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
     if (settings.verify && anyConfigured) Verify(session, pending, log, stop);
   }
 
-  const std::string summary = settings.json ? SummaryJson(results) : SummaryTable(results);
-  env.out << (settings.json && env.outTerminal ? TerminalSafeJson(summary) : summary);
+  session.Print().ApplySummary(results, settings.json);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
     const auto sent = std::count_if(pending.begin(), pending.end(), [](const Pending& p) {

@@ -140,36 +140,4 @@ std::string DescribeChange(const SettingsChange& change) {
   return text.empty() ? std::string("(as it is)") : text;
 }
 
-std::string SummaryTable(const std::vector<ApplyResult>& results) {
-  std::size_t askedWidth = std::string_view("asked").size();
-  for (const ApplyResult& result : results) askedWidth = std::max(askedWidth, result.asked.size());
-  const auto pad = [](std::string text, std::size_t width) {
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-  };
-  std::string table = pad("MAC", 19) + pad("asked", askedWidth + 2) + "result\n";
-  for (const ApplyResult& result : results) {
-    table += pad(MacText(result.row->mac), 19) + pad(result.asked, askedWidth + 2) +
-             OutcomeText(result.outcome);
-    if (!result.detail.empty()) table += ": " + result.detail;
-    table += "\n";
-    if (result.request) table += "  request " + HexBytes(*result.request) + "\n";
-  }
-  return table;
-}
-
-std::string SummaryJson(const std::vector<ApplyResult>& results) {
-  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-  for (const ApplyResult& result : results) {
-    nlohmann::ordered_json row{{"mac", MacText(result.row->mac)},
-                               {"where", result.row->where},
-                               {"asked", result.asked},
-                               {"result", OutcomeText(result.outcome)},
-                               {"detail", Latin1ToUtf8(result.detail)}};
-    if (result.request) row["request"] = HexBytes(*result.request);
-    rows.push_back(std::move(row));
-  }
-  return rows.dump(2) + "\n";
-}
-
 }  // namespace pelinor::cli

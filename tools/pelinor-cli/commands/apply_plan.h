@@ -63,7 +63,4 @@ std::string DescribeRequest(const BoardRecord& requested);
 // Only the values the row gives, for a board that was not found.
 std::string DescribeChange(const SettingsChange& change);
 
-std::string SummaryTable(const std::vector<ApplyResult>& results);
-std::string SummaryJson(const std::vector<ApplyResult>& results);
-
 }  // namespace pelinor::cli

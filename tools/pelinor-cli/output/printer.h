@@ -1,24 +1,40 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "exchange/exchange_events.h"
 #include "platform/datagram_endpoint.h"
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
+#include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/commands/board_watch.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/table_output.h"
 #include "tools/pelinor-cli/output/terminal_text.h"
 
 namespace pelinor::cli {
 
+// The summary of an apply run: a table for people, or JSON.
+std::string SummaryTable(const std::vector<ApplyResult>& results);
+std::string SummaryJson(const std::vector<ApplyResult>& results);
+
+// One line of watch events, for people or as JSON, stamped with `time`.
+std::string WatchEventLine(const WatchEvent& event, std::chrono::system_clock::time_point time,
+                           const std::vector<std::string>* flags,
+                           std::optional<TerminalEncoding> terminal);
+std::string WatchEventJson(const WatchEvent& event, std::chrono::system_clock::time_point time,
+                           const std::vector<std::string>* flags);
+
 // The one way the command line writes what it found: the log (as sinks fed
-// by the exchange's events), the board table as JSON or CSV, the --verbose
-// lines and the loss report. Whether a stream is a terminal, and whether
+// by the exchange's events), the board table as JSON or CSV, watch events,
+// apply's summary, the --verbose lines and the loss report. Whether a stream is a terminal, and
+// whether
 // --verbose was given, are decided here once. Messages about a command's
 // own course are the commands' to write.
 class Printer {
@@ -41,6 +57,13 @@ class Printer {
   // The board table on stdout.
   void TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
   void TableAsCsv(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
+
+  // One watch event on stdout, in one write, so that an interrupt never
+  // leaves half of a line.
+  void WatchEvent(const cli::WatchEvent& event, std::chrono::system_clock::time_point time,
+                  const std::vector<std::string>* flags, bool json) const;
+  // apply's summary on stdout.
+  void ApplySummary(const std::vector<ApplyResult>& results, bool json) const;
 
   // --verbose: each datagram taken, sent or not sent, the endpoint made and
   // the losses as they grow.

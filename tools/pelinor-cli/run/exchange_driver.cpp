@@ -41,8 +41,8 @@ std::optional<Received> ReceivedOf(const ExchangeEvent& event) {
 
 }  // namespace
 
-ExchangeDriver::ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint,
-                               TickClock& clock, bool fast, const Printer& printer)
+ExchangeDriver::ExchangeDriver(BoardExchange& exchange, VerboseEndpoint& endpoint, TickClock& clock,
+                               bool fast, const Printer& printer)
     : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), printer_(printer) {
   exchange_.AddListener(*this);
 }

@@ -10,8 +10,8 @@
 
 #include "exchange/board_exchange.h"
 #include "tools/pelinor-cli/output/log_sink.h"
-#include "tools/pelinor-cli/run/fan_out_endpoint.h"
 #include "tools/pelinor-cli/run/tick_clock.h"
+#include "tools/pelinor-cli/run/verbose_endpoint.h"
 
 namespace pelinor::cli {
 
@@ -60,8 +60,8 @@ enum class SearchEnd { Complete, Stopped };
 // for an answer longer than its time plus one tick.
 class ExchangeDriver final : private ExchangeListener {
  public:
-  ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint, TickClock& clock,
-                 bool fast, const Printer& printer);
+  ExchangeDriver(BoardExchange& exchange, VerboseEndpoint& endpoint, TickClock& clock, bool fast,
+                 const Printer& printer);
   ~ExchangeDriver() override;
   ExchangeDriver(const ExchangeDriver&) = delete;
   ExchangeDriver& operator=(const ExchangeDriver&) = delete;
@@ -110,7 +110,7 @@ class ExchangeDriver final : private ExchangeListener {
   bool PollUntil(TickClock::TimePoint moment, const std::function<bool()>& done, LogSink& log);
 
   BoardExchange& exchange_;
-  FanOutLoggingEndpoint& endpoint_;
+  VerboseEndpoint& endpoint_;
   TickClock& clock_;
   bool fast_;
   const Printer& printer_;

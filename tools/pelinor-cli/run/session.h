@@ -10,7 +10,7 @@
 #include "tools/pelinor-cli/commands/commands.h"
 #include "tools/pelinor-cli/output/printer.h"
 #include "tools/pelinor-cli/run/exchange_driver.h"
-#include "tools/pelinor-cli/run/fan_out_endpoint.h"
+#include "tools/pelinor-cli/run/verbose_endpoint.h"
 
 namespace pelinor::cli {
 
@@ -28,7 +28,7 @@ class Session {
   Session(const CommonSettings& settings, CliEnvironment& env)
       : targets_(settings.targets),
         printer_(env.out, env.err, env.outTerminal, env.errTerminal, settings.verbose),
-        endpoint_(new FanOutLoggingEndpoint(env.makeEndpoint(), printer_)),
+        endpoint_(new VerboseEndpoint(env.makeEndpoint(), printer_)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system),
         driver_(exchange_, *endpoint_, env.clock, settings.fast, printer_),
         clock_(env.clock),
@@ -49,14 +49,14 @@ class Session {
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
   const Printer& Print() const { return printer_; }
-  FanOutLoggingEndpoint& Endpoint() { return *endpoint_; }
+  VerboseEndpoint& Endpoint() { return *endpoint_; }
   BoardExchange& Exchange() { return exchange_; }
   ExchangeDriver& Driver() { return driver_; }
 
  private:
   std::vector<BroadcastTarget> targets_;
   Printer printer_;
-  FanOutLoggingEndpoint* endpoint_;  // owned by the exchange
+  VerboseEndpoint* endpoint_;  // owned by the exchange
   BoardExchange exchange_;
   ExchangeDriver driver_;
   TickClock& clock_;

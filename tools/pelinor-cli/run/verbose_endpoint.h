@@ -15,9 +15,9 @@ namespace pelinor::cli {
 // sent, for the endpoint made and for losses. The exchange itself sends each
 // request to every chosen broadcast target (from the one socket, so replies
 // land in one table) and retries each on its own.
-class FanOutLoggingEndpoint final : public ForwardingEndpoint {
+class VerboseEndpoint final : public ForwardingEndpoint {
  public:
-  FanOutLoggingEndpoint(std::unique_ptr<DatagramEndpoint> inner, const Printer& printer);
+  VerboseEndpoint(std::unique_ptr<DatagramEndpoint> inner, const Printer& printer);
 
   bool Create() override;
   int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,

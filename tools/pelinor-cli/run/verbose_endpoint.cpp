@@ -1,14 +1,13 @@
-#include "tools/pelinor-cli/run/fan_out_endpoint.h"
+#include "tools/pelinor-cli/run/verbose_endpoint.h"
 
 #include <algorithm>
 
 namespace pelinor::cli {
 
-FanOutLoggingEndpoint::FanOutLoggingEndpoint(std::unique_ptr<DatagramEndpoint> inner,
-                                             const Printer& printer)
+VerboseEndpoint::VerboseEndpoint(std::unique_ptr<DatagramEndpoint> inner, const Printer& printer)
     : ForwardingEndpoint(std::move(inner)), printer_(printer) {}
 
-bool FanOutLoggingEndpoint::Create() {
+bool VerboseEndpoint::Create() {
   const bool created = Inner().Create();
   createFailed_ = !created;
   if (created) {
@@ -19,8 +18,8 @@ bool FanOutLoggingEndpoint::Create() {
   return created;
 }
 
-int FanOutLoggingEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
-                                  std::uint32_t address) {
+int VerboseEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
+                            std::uint32_t address) {
   const int sent = Inner().SendTo(bytes, port, address);
   lastError_ = sent == kSocketError ? Inner().LastError() : SocketError::None;
   if (sent != kSocketError) {
@@ -31,12 +30,12 @@ int FanOutLoggingEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint
   return sent;
 }
 
-void FanOutLoggingEndpoint::Drain() {
+void VerboseEndpoint::Drain() {
   Inner().Drain();
   ReportNewLosses();
 }
 
-void FanOutLoggingEndpoint::ReportNewLosses() {
+void VerboseEndpoint::ReportNewLosses() {
   if (!printer_.Verbose()) return;
   const DatagramLosses losses = Inner().Losses();
   if (losses.Total() <= lossesReported_) return;
@@ -44,14 +43,14 @@ void FanOutLoggingEndpoint::ReportNewLosses() {
   printer_.LostSoFar(losses);
 }
 
-std::optional<ReceivedDatagram> FanOutLoggingEndpoint::ReceiveFrom(std::size_t maxSize) {
+std::optional<ReceivedDatagram> VerboseEndpoint::ReceiveFrom(std::size_t maxSize) {
   auto received = Inner().ReceiveFrom(maxSize);
   lastError_ = Inner().LastError();
   ReportNewLosses();
   return received;
 }
 
-bool FanOutLoggingEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
+bool VerboseEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
   const bool received = Inner().ReceiveInto(into, maxSize);
   lastError_ = Inner().LastError();
   ReportNewLosses();
