@@ -8,7 +8,8 @@
 # one of an equal or lower rank that is not listed runs sideways.
 set(PELINOR_LAYER_RANKS
     protocol=10 platform_interface=20 text_rules=25 exchange=30 platform=40
-    ui_framework=50 ui_dialogs=60 ui_app=70 cli=80 board=80 render=80 tests=90)
+    ui_framework=50 ui_dialogs=60 ui_app=70 cli_arguments=76 cli_output=77 cli_run=78
+    cli_commands=79 cli=80 board=80 render=80 tests=90)
 
 set(PELINOR_USES_protocol "")
 set(PELINOR_USES_platform_interface "")
@@ -19,12 +20,21 @@ set(PELINOR_USES_ui_framework text_rules)
 set(PELINOR_USES_ui_dialogs ui_framework exchange protocol text_rules platform_interface)
 set(PELINOR_USES_ui_app ui_dialogs ui_framework exchange protocol text_rules platform_interface
     platform)
-set(PELINOR_USES_cli exchange protocol text_rules platform_interface platform)
+# The command line's folders by role, one way: the program and its options
+# (cli), the commands, the run loop, the output, the arguments' values.
+set(PELINOR_USES_cli_arguments protocol text_rules platform_interface platform)
+set(PELINOR_USES_cli_output cli_arguments exchange protocol text_rules platform_interface platform)
+set(PELINOR_USES_cli_run cli_output cli_arguments exchange protocol text_rules platform_interface
+    platform)
+set(PELINOR_USES_cli_commands cli_run cli_output cli_arguments exchange protocol text_rules
+    platform_interface platform)
+set(PELINOR_USES_cli cli_commands cli_run cli_output cli_arguments exchange protocol text_rules
+    platform_interface platform)
 set(PELINOR_USES_board protocol text_rules platform_interface platform)
 set(PELINOR_USES_render ui_app ui_dialogs ui_framework exchange protocol text_rules
     platform_interface platform)
 set(PELINOR_USES_tests protocol platform_interface text_rules exchange platform ui_framework
-    ui_dialogs ui_app cli board render)
+    ui_dialogs ui_app cli cli_commands cli_run cli_output cli_arguments board render)
 
 # The platform's interface: the headers the layers below the front ends
 # program against. Every other file of platform/ is its implementation.
@@ -59,6 +69,8 @@ function(pelinor_layer_of_path out_var path)
     set(layer ui_app)
   elseif(path MATCHES "^ui/")
     set(layer ui_dialogs)
+  elseif(path MATCHES "^tools/pelinor-cli/(arguments|commands|output|run)/")
+    set(layer cli_${CMAKE_MATCH_1})
   elseif(path MATCHES "^tools/pelinor-cli/")
     set(layer cli)
   elseif(path MATCHES "^tools/pelinor-board/")

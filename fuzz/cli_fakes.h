@@ -9,7 +9,7 @@
 
 #include "platform/memory_endpoint.h"
 #include "protocol/datagram.h"
-#include "tools/pelinor-cli/arguments/cli_app.h"
+#include "tools/pelinor-cli/cli_app.h"
 
 namespace pelinor::fuzz {
 

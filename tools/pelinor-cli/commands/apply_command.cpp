@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/run/session.h"
 
 namespace pelinor::cli {

@@ -78,44 +78,6 @@ std::vector<std::string> Differences(const BoardRecord& sent, const BoardRecord&
   return differences;
 }
 
-std::string HexBytes(const std::array<std::uint8_t, kConfigureRequestSize>& bytes) {
-  std::string text;
-  for (const std::uint8_t byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += HexByte(byte);
-  }
-  return text;
-}
-
-const char* OutcomeText(ApplyOutcome outcome) {
-  switch (outcome) {
-    case ApplyOutcome::Configured:
-      return "configured";
-    case ApplyOutcome::Unchanged:
-      return "unchanged";
-    case ApplyOutcome::WouldSend:
-      return "would send";
-    case ApplyOutcome::BadMac:
-      return "bad MAC";
-    case ApplyOutcome::NoAnswer:
-      return "no answer";
-    case ApplyOutcome::NotFound:
-      return "not found";
-    case ApplyOutcome::Refused:
-      return "refused";
-    case ApplyOutcome::VerifyFailed:
-      return "verify failed";
-    case ApplyOutcome::NotSent:
-      return "not sent";
-  }
-  return "?";
-}
-
-bool Succeeded(ApplyOutcome outcome) {
-  return outcome == ApplyOutcome::Configured || outcome == ApplyOutcome::Unchanged ||
-         outcome == ApplyOutcome::WouldSend;
-}
-
 std::string DescribeRequest(const BoardRecord& requested) {
   std::string text =
       requested.UsesDhcp() ? std::string("DHCP") : "ip " + DottedText(requested.IpAddress());

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/output/fd_output.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/table_output.h"
@@ -61,22 +62,6 @@ int Verify(const ConfigureSettings& settings, Session& session, const BoardRecor
 }
 
 }  // namespace
-
-std::optional<int> WriteFailure(CliEnvironment& env) {
-  env.out.flush();
-  env.err.flush();
-  const bool outFailed = !env.out;
-  if (!outFailed && env.err) return std::nullopt;
-  const int error = WriteErrno(outFailed ? env.out : env.err);
-  if (error == EPIPE) return kExitBrokenPipe;
-  if (outFailed && !env.writeFailureTold) {
-    env.writeFailureTold = true;
-    env.err << "pelinor-cli: could not write to stdout"
-            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
-    env.err.flush();
-  }
-  return kExitFailure;
-}
 
 int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);

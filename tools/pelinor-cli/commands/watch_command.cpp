@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/commands/board_watch.h"
 #include "tools/pelinor-cli/output/table_output.h"
 #include "tools/pelinor-cli/run/interrupt_flag.h"

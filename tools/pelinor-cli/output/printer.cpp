@@ -123,6 +123,44 @@ std::string EventJson(const WatchEvent& event, const std::string& time,
 
 }  // namespace
 
+std::string HexBytes(const std::array<std::uint8_t, kConfigureRequestSize>& bytes) {
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    if (!text.empty()) text += ' ';
+    AppendHexByte(text, byte);
+  }
+  return text;
+}
+
+const char* OutcomeText(ApplyOutcome outcome) {
+  switch (outcome) {
+    case ApplyOutcome::Configured:
+      return "configured";
+    case ApplyOutcome::Unchanged:
+      return "unchanged";
+    case ApplyOutcome::WouldSend:
+      return "would send";
+    case ApplyOutcome::BadMac:
+      return "bad MAC";
+    case ApplyOutcome::NoAnswer:
+      return "no answer";
+    case ApplyOutcome::NotFound:
+      return "not found";
+    case ApplyOutcome::Refused:
+      return "refused";
+    case ApplyOutcome::VerifyFailed:
+      return "verify failed";
+    case ApplyOutcome::NotSent:
+      return "not sent";
+  }
+  return "?";
+}
+
+bool Succeeded(ApplyOutcome outcome) {
+  return outcome == ApplyOutcome::Configured || outcome == ApplyOutcome::Unchanged ||
+         outcome == ApplyOutcome::WouldSend;
+}
+
 std::string SummaryTable(const std::vector<ApplyResult>& results) {
   std::size_t askedWidth = std::string_view("asked").size();
   for (const ApplyResult& result : results) askedWidth = std::max(askedWidth, result.asked.size());

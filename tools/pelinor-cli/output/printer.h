@@ -12,9 +12,8 @@
 #include "platform/datagram_endpoint.h"
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
-#include "tools/pelinor-cli/commands/apply_plan.h"
-#include "tools/pelinor-cli/commands/board_watch.h"
 #include "tools/pelinor-cli/output/log_sink.h"
+#include "tools/pelinor-cli/output/results.h"
 #include "tools/pelinor-cli/output/table_output.h"
 #include "tools/pelinor-cli/output/terminal_text.h"
 

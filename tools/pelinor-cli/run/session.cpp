@@ -41,14 +41,6 @@ void ReportCutDrain(Session& session, std::ostream& err) {
          "waiting were not read\n";
 }
 
-ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env) {
-  return FindConflicts(table, env.readInventory().ipv4);
-}
-
-void ReportConflicts(const ConflictReport& report, std::ostream& err) {
-  for (const std::string& message : report.messages) err << "pelinor-cli: " << message << "\n";
-}
-
 std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,
                                           const std::function<void(ConfigFormValues&)>& edit,
                                           const std::optional<std::uint32_t>& sender) {

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "exchange/board_exchange.h"
-#include "tools/pelinor-cli/commands/board_conflicts.h"
-#include "tools/pelinor-cli/commands/commands.h"
 #include "tools/pelinor-cli/output/printer.h"
+#include "tools/pelinor-cli/run/environment.h"
 #include "tools/pelinor-cli/run/exchange_driver.h"
 #include "tools/pelinor-cli/run/verbose_endpoint.h"
 
@@ -80,11 +79,6 @@ struct Interrupts {
 bool ReportNoSocket(Session& session, std::ostream& err);
 void ReportNoAnswer(Session& session, std::ostream& err);
 void ReportCutDrain(Session& session, std::ostream& err);
-
-// The conflicts of the table against this host's networks.
-ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env);
-// Each of its messages on stderr.
-void ReportConflicts(const ConflictReport& report, std::ostream& err);
 
 // Configures table entry `index` through the exchange's plain call: its
 // form as the dialog would be filled, with `edit` applied, sent to the

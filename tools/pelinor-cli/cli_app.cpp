@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/arguments/cli_app.h"
+#include "tools/pelinor-cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
