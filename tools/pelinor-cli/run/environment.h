@@ -11,7 +11,7 @@
 #include "platform/system_services.h"
 #include "tools/pelinor-cli/arguments/broadcast_targets.h"
 #include "tools/pelinor-cli/output/terminal_text.h"
-#include "tools/pelinor-cli/run/tick_clock.h"
+#include "tools/pelinor-cli/run/steady_tick_clock.h"
 
 namespace pelinor::cli {
 

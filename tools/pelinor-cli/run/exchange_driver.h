@@ -10,7 +10,7 @@
 
 #include "exchange/board_exchange.h"
 #include "tools/pelinor-cli/output/log_sink.h"
-#include "tools/pelinor-cli/run/tick_clock.h"
+#include "tools/pelinor-cli/run/steady_tick_clock.h"
 #include "tools/pelinor-cli/run/verbose_endpoint.h"
 
 namespace pelinor::cli {

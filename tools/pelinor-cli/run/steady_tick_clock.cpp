@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/run/tick_clock.h"
+#include "tools/pelinor-cli/run/steady_tick_clock.h"
 
 #include <poll.h>
 
