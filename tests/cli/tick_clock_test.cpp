@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix/posix_endpoint.h"
+#include "platform/socket_startup.h"
+#include "platform/udp_endpoint.h"
 #include "platform/udp_socket.h"
 #include "protocol/datagram.h"
 #include "tools/pelinor-cli/run/steady_tick_clock.h"
@@ -19,7 +20,10 @@ namespace {
 // and what the clock drained while sleeping is all there afterwards.
 TEST(SteadyTickClock, DrainsTheWatchedEndpointWhileItSleeps) {
   constexpr int kReplies = 4000;
-  PosixEndpoint endpoint({212992, false, {}});
+  SocketStartup startup;
+  ASSERT_TRUE(startup.Succeeded());
+  const auto made = MakeUdpEndpoint({212992, false, {}});
+  DatagramEndpoint& endpoint = *made;
   ASSERT_TRUE(endpoint.Create());
   std::string address;
   int port = 0;

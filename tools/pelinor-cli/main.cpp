@@ -1,12 +1,10 @@
-#include <unistd.h>
-
 #include <charconv>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/socket_startup.h"
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
@@ -16,7 +14,7 @@
 namespace {
 
 std::optional<pelinor::cli::TerminalEncoding> TerminalOf(int fd) {
-  if (isatty(fd) == 0) return std::nullopt;
+  if (!pelinor::IsTerminal(fd)) return std::nullopt;
   return pelinor::cli::EnvironmentTerminalEncoding();
 }
 
@@ -45,9 +43,17 @@ bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err
 int main(int argc, char** argv) {
   // A closed pipe is then a failed write that the command ends on, with the
   // status a shell would report for SIGPIPE, instead of a death mid-line.
-  std::signal(SIGPIPE, SIG_IGN);
-  pelinor::cli::FdOutputStream out(STDOUT_FILENO);
-  pelinor::cli::FdOutputStream err(STDERR_FILENO);
+  pelinor::KeepRunningOnClosedPipes();
+  // The bytes as written, as on Linux: --raw's "\r\n" stays itself, and the
+  // log's "\n" gets no "\r" put before it.
+  pelinor::UseBinaryOutput(pelinor::kStandardOutput);
+  pelinor::UseBinaryOutput(pelinor::kStandardError);
+  if (pelinor::IsTerminal(pelinor::kStandardOutput) ||
+      pelinor::IsTerminal(pelinor::kStandardError)) {
+    pelinor::UseUtf8Console();
+  }
+  pelinor::cli::FdOutputStream out(pelinor::kStandardOutput);
+  pelinor::cli::FdOutputStream err(pelinor::kStandardError);
   pelinor::UdpEndpointOptions options;
   if (!ReadEndpointOptions(options, err)) return pelinor::cli::kExitUsage;
   pelinor::SocketStartup sockets;
@@ -59,7 +65,7 @@ int main(int argc, char** argv) {
                                    clock,
                                    out,
                                    err,
-                                   TerminalOf(STDOUT_FILENO),
-                                   TerminalOf(STDERR_FILENO)};
+                                   TerminalOf(pelinor::kStandardOutput),
+                                   TerminalOf(pelinor::kStandardError)};
   return pelinor::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }

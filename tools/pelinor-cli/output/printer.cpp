@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/calendar.h"
 #include "platform/udp_endpoint.h"
 
 namespace pelinor::cli {
@@ -28,8 +29,7 @@ std::string TimeStamp(std::chrono::system_clock::time_point when) {
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
+  const std::tm utc = UtcCalendarTime(seconds);
   char text[40];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
   std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis % 1000));
@@ -261,14 +261,23 @@ void Printer::EndpointFailed() const {
 
 void Printer::LostSoFar(const DatagramLosses& losses) const {
   if (verbose_ == nullptr) return;
-  *verbose_ << "pelinor-cli: " << losses.Total() << " datagrams lost so far (" << losses.system
-            << " dropped by the system, " << losses.queue << " past the program's queue)\n";
+  *verbose_ << "pelinor-cli: " << losses.Total() << " datagrams lost so far (";
+  if (losses.systemKnown) {
+    *verbose_ << losses.system << " dropped by the system, ";
+  } else {
+    *verbose_ << "the system's drops unknown on Windows, ";
+  }
+  *verbose_ << losses.queue << " past the program's queue)\n";
 }
 
 void Printer::Losses(const DatagramLosses& losses, int receiveBuffer, bool fast) const {
   if (losses.Total() == 0) return;
-  err_ << "pelinor-cli: " << losses.Total() << " datagrams were lost before they could be read ("
-       << losses.system << " dropped by the system";
+  err_ << "pelinor-cli: " << losses.Total() << " datagrams were lost before they could be read (";
+  if (losses.systemKnown) {
+    err_ << losses.system << " dropped by the system";
+  } else {
+    err_ << "those the system dropped cannot be known on Windows";
+  }
   if (receiveBuffer > 0) err_ << ", whose receive buffer holds " << receiveBuffer << " bytes";
   err_ << "; " << losses.queue << " past the program's own queue).\n";
   // The system drops only what arrives faster than it is read into a full
