@@ -21,6 +21,7 @@
 #include "tests/ui_app/app_test_support.h"
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
+#include "ui/framework/qt/qt_handles.h"
 #include "ui/framework/win_app.h"
 
 using namespace pelinor;

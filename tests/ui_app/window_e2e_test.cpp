@@ -31,7 +31,7 @@ bool Contains(const std::string& text, const std::string& part) {
 bool TopIs(const CLocatorDlg& window, int templateId) {
   const CDialog* top = InnermostRunningDialog();
   return top != nullptr && top != &window && top->Template() == FindDialogTemplate(templateId) &&
-         top->Window() != nullptr && top->Window()->isVisible();
+         QtWindow(*top) != nullptr && QtWindow(*top)->isVisible();
 }
 
 // The network interfaces this process sees; in the private namespace only lo.
@@ -66,12 +66,12 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
             [&] {
               EXPECT_TRUE(Contains(exchange.LogText(), "Using address 0.0.0.0, port "));
               EXPECT_TRUE(Contains(exchange.LogText(), "Response from 127.0.0.3: "));
-              QTest::mouseClick(window.GetDlgItem(ids::kConfigure), Qt::LeftButton);
+              QTest::mouseClick(QtControl(window, ids::kConfigure), Qt::LeftButton);
             })
       .Then([&] { return TopIs(window, kSelectBoardTemplate); },
             [&] {
               CDialog* select = InnermostRunningDialog();
-              auto* list = select->GetDlgItemAs<QComboBox>(select_board_ids::kBoardList);
+              auto* list = QtControlAs<QComboBox>(*select, select_board_ids::kBoardList);
               ASSERT_EQ(list->count(), 3);
               list->setCurrentIndex(1);
               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -79,16 +79,16 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
       .Then([&] { return TopIs(window, kConfigureTemplate); },
             [&] {
               CDialog* configure = InnermostRunningDialog();
-              auto* lastOctet = configure->GetDlgItemAs<QLineEdit>(configure_ids::kIpOctets[3]);
+              auto* lastOctet = QtControlAs<QLineEdit>(*configure, configure_ids::kIpOctets[3]);
               lastOctet->selectAll();
               QTest::keyClicks(lastOctet, QStringLiteral("77"));
-              QTest::mouseClick(configure->GetDlgItem(IDOK), Qt::LeftButton);
+              QTest::mouseClick(QtControl(*configure, kIdOk), Qt::LeftButton);
             })
       .Then(
           [&] { return Contains(exchange.LogText(), " reconfigured\r\nMAC is unchanged addr: "); },
           [&] {
             configuredIp = exchange.BoardTable()[1].IpAddress();
-            QTest::mouseClick(window.GetDlgItem(ids::kSearch), Qt::LeftButton);
+            QTest::mouseClick(QtControl(window, ids::kSearch), Qt::LeftButton);
           })
       .Then([&] { return exchange.BoardTable().size() == 3; },
             [&] {
@@ -100,7 +100,7 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
               }
               EXPECT_TRUE(seen);
               EXPECT_EQ(configuredIp & 0xFFu, 77u);
-              window.Window()->close();
+              QtWindow(window)->close();
             });
   script.Start(30000);
   window.DoModal();

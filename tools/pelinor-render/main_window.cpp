@@ -13,6 +13,7 @@
 #include "tests/ui_app/app_test_support.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/qt/qt_handles.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -76,19 +77,19 @@ bool RenderMainWindowAndAbout(const QString& folder) {
     if (stage == 0 && window.Exchange().BoardTable().size() == kBoards) {
       stage = 1;
       QTimer::singleShot(0, [&] {
-        ok = Save(window.Window(), QDir(folder).filePath(QStringLiteral("main-window-102.png"))) &&
+        ok = Save(QtWindow(window), QDir(folder).filePath(QStringLiteral("main-window-102.png"))) &&
              ok;
         window.OnSysCommand(kAboutCommand);
       });
     } else if (stage == 1) {
       QWidget* about = QApplication::activeModalWidget();
-      if (about == nullptr || about == window.Window() || !about->isVisible()) return;
+      if (about == nullptr || about == QtWindow(window) || !about->isVisible()) return;
       stage = 2;
       poll.stop();
       QTimer::singleShot(0, [&, about] {
         ok = Save(about, QDir(folder).filePath(QStringLiteral("about-100.png"))) && ok;
         about->close();
-        QTimer::singleShot(0, [&] { window.Window()->close(); });
+        QTimer::singleShot(0, [&] { QtWindow(window)->close(); });
       });
     }
   });

@@ -17,7 +17,7 @@ CLocatorApp::~CLocatorApp() = default;
 bool CLocatorApp::InitInstance() {
   if (!startSockets_()) {
     startupFailed_ = true;
-    AfxMessageBox(LoadString(kSocketsFailedString), MB_OK);
+    AfxMessageBox(LoadStringResource(kSocketsFailedString), kMbOk);
     sockets_.reset();
     return false;
   }
