@@ -182,19 +182,24 @@ struct StringResource {
 };
 
 constexpr StringResource kStrings[] = {
-    {kAboutMenuString, "&About Pelinor..."},
-    {kSocketsFailedString, "Windows sockets initialization failed."},
-    {kHelpString,
-     "This utility is used to configure the VARKEL-26. The board to be configured must be on the "
-     "local network.\r\n\r\nIf multiple boards are on the network, the MAC address is used to "
-     "identify the board.\r\n\r\n\r\nThe search is done automatically on startup. It can be done "
-     "again by clicking on the \"Search\" button.\r\nOnce boards are found, they can be configured "
-     "by clicking on the \"Configure\" button.\r\nIf more than one box is found, a list of MAC "
-     "addresses is displayed to select the box to be configured.\r\n\r\n The configure dialog box "
-     "allows the IP address and mask to be set.\r\n"},
-    {kParseIntStringId, kNotAnIntegerMessage},
-    {kParseIntRangeStringId, kParseIntRangeFormat},
+#define PELINOR_STRING(id, text) {id, text},
+#include "ui/dialogs/string_table.inc"
+#undef PELINOR_STRING
 };
+
+constexpr std::string_view Find(int id) {
+  for (const StringResource& s : kStrings) {
+    if (s.id == id) return s.text;
+  }
+  return {};
+}
+
+// The table's ids are the program's names for them, and the framework's two
+// messages are the texts the command line shows too.
+static_assert(!Find(kAboutMenuString).empty() && !Find(kSocketsFailedString).empty() &&
+              !Find(kHelpString).empty());
+static_assert(Find(kParseIntStringId) == kNotAnIntegerMessage);
+static_assert(Find(kParseIntRangeStringId) == kParseIntRangeFormat);
 
 }  // namespace
 
@@ -210,10 +215,7 @@ std::span<const DialogTemplate> AllDialogTemplates() {
 }
 
 std::string LoadStringResource(int id) {
-  for (const StringResource& s : kStrings) {
-    if (s.id == id) return std::string(s.text);
-  }
-  return {};
+  return std::string(Find(id));
 }
 
 }  // namespace pelinor

@@ -4,13 +4,12 @@
 // dialog procedure that hands WM_COMMAND, WM_TIMER, WM_SYSCOMMAND, WM_HELP
 // and WM_SHOWWINDOW to the dialog's handlers.
 
-#include "ui/framework/dialog.h"
-
 #include <windows.h>
 
 #include <set>
 #include <vector>
 
+#include "ui/framework/dialog.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/running_dialogs.h"
 #include "ui/framework/win32/dialog_template_win32.h"
@@ -146,9 +145,9 @@ int CDialog::DoModal() {
   state_->initialised = false;
   state_->result = -1;
   RunningDialogs().push_back(this);
-  const INT_PTR result = DialogBoxIndirectParamW(
-      ModuleInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(native.data()), state_->owner,
-      &DialogProc, reinterpret_cast<LPARAM>(this));
+  const INT_PTR result =
+      DialogBoxIndirectParamW(ModuleInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(native.data()),
+                              state_->owner, &DialogProc, reinterpret_cast<LPARAM>(this));
   ForgetRunningDialog(*this);
   state_->modal = false;
   if (result == -1 || !state_->initialised) return -1;
@@ -163,9 +162,9 @@ bool CDialog::Create() {
   state_->ended = false;
   state_->initialised = false;
   state_->result = -1;
-  HWND hwnd = CreateDialogIndirectParamW(ModuleInstance(),
-                                         reinterpret_cast<LPCDLGTEMPLATEW>(native.data()),
-                                         state_->owner, &DialogProc, reinterpret_cast<LPARAM>(this));
+  HWND hwnd =
+      CreateDialogIndirectParamW(ModuleInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(native.data()),
+                                 state_->owner, &DialogProc, reinterpret_cast<LPARAM>(this));
   if (hwnd == nullptr || state_->hwnd == nullptr) return false;
   ShowWindow(hwnd, SW_SHOW);
   return true;

@@ -54,8 +54,8 @@ void CLogEdit::Show(const std::string& logText, std::uint64_t generation) {
                        logText.size() >= shown.shownLength && !splitLineEnd;
   if (shown.lastAppended) {
     if (logText.size() > shown.shownLength) {
-      const std::wstring tail = WideFromSingleByte(
-          std::string_view(logText).substr(shown.shownLength));
+      const std::wstring tail =
+          WideFromSingleByte(std::string_view(logText).substr(shown.shownLength));
       const auto end = static_cast<LPARAM>(GetWindowTextLengthW(edit));
       SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
       SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tail.c_str()));

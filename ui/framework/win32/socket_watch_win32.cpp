@@ -2,8 +2,8 @@
 // (WSAAsyncSelect): every message loop of the thread, the modal ones
 // included, dispatches its messages.
 
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include "ui/framework/socket_watch.h"
 #include "ui/framework/win32/win32_handles.h"
