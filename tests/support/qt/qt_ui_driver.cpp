@@ -1,0 +1,99 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/support/ui_driver.h"
+#include "ui/framework/qt/qt_handles.h"
+
+namespace pelinor::testing {
+
+namespace {
+
+WindowFrame FrameOf(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+}
+
+class QtUiDriver final : public UiDriver {
+ public:
+  void Post(std::function<void()> action) override {
+    QTimer::singleShot(0, qApp, std::move(action));
+  }
+
+  void Every(std::function<bool()> poll) override {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, poll = std::move(poll)] {
+      if (!poll()) {
+        timer->stop();
+        timer->deleteLater();
+      }
+    });
+    timer->start(5);
+  }
+
+  bool RunUntil(const std::function<bool()>& done, int timeoutMs) override {
+    return QTest::qWaitFor(done, timeoutMs);
+  }
+
+  WindowHandle ActiveWindow() override {
+    QWidget* modal = QApplication::activeModalWidget();
+    return HandleOf(modal != nullptr ? modal : QApplication::activeWindow());
+  }
+
+  std::string Caption(WindowHandle window) override {
+    return Utf8(QtWidget(window)->windowTitle());
+  }
+
+  WindowFrame Frame(WindowHandle window) override {
+    return FrameOf(QtWidget(window)->frameGeometry());
+  }
+
+  WindowFrame WorkArea() override {
+    return FrameOf(QGuiApplication::primaryScreen()->availableGeometry());
+  }
+
+  WindowHandle FocusedControl() override { return HandleOf(QApplication::focusWidget()); }
+
+  bool WholeTextSelected(WindowHandle edit) override {
+    const auto* line = qobject_cast<const QLineEdit*>(QtWidget(edit));
+    return line != nullptr && line->selectedText() == line->text();
+  }
+
+  std::vector<std::string> OpenWindows() override {
+    std::vector<std::string> open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible()) open.push_back(Utf8(widget->windowTitle()));
+    }
+    return open;
+  }
+
+  void Click(WindowHandle control) override {
+    QWidget* widget = QtWidget(control);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  }
+
+  void PressEnter() override {
+    QWidget* window = QtWidget(ActiveWindow());
+    QWidget* focus = window != nullptr ? window->focusWidget() : nullptr;
+    QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_Return);
+  }
+
+  void TypeText(WindowHandle edit, const std::string& text) override {
+    auto* line = qobject_cast<QLineEdit*>(QtWidget(edit));
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    QTest::keyClicks(line, QtText(text));
+  }
+};
+
+}  // namespace
+
+UiDriver& Driver() {
+  static QtUiDriver driver;
+  return driver;
+}
+
+}  // namespace pelinor::testing
