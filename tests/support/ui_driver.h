@@ -57,4 +57,43 @@ class UiDriver {
 // The backend's driver, made once for the test program.
 UiDriver& Driver();
 
+// Steps that each wait for their condition, then act from a posted call, so
+// that an action may start a modal run of its own while the polling goes on
+// (a toolkit may hold a timer whose own handler runs a modal loop).
+class Steps {
+ public:
+  Steps& Then(std::function<bool()> ready, std::function<void()> act) {
+    steps_.push_back({std::move(ready), std::move(act)});
+    return *this;
+  }
+  // Starts polling; the modal run the caller starts next drives it. The
+  // steps must outlive that run.
+  void Start() {
+    Driver().Every([this] {
+      if (busy_) return true;
+      if (next_ == steps_.size()) return false;
+      if (!steps_[next_].ready()) return true;
+      busy_ = true;
+      Driver().Post([this] {
+        Step& step = steps_[next_++];
+        busy_ = false;
+        step.act();
+      });
+      return true;
+    });
+  }
+  bool Finished() const { return next_ == steps_.size() && !busy_; }
+  // The step that is waiting, counted from 0.
+  std::size_t Position() const { return next_; }
+
+ private:
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  bool busy_ = false;
+};
+
 }  // namespace pelinor::testing

@@ -15,6 +15,7 @@ namespace pelinor {
 namespace {
 
 using testing::Driver;
+using testing::Steps;
 using K = ControlKind;
 
 constexpr int kOctet = 20;
@@ -91,41 +92,6 @@ class FormDlg : public CDialog {
   void OnTimer(int id) override {
     if (id == kTimer) ++ticks;
   }
-};
-
-// Steps that each wait for their condition, then act from a posted call, so
-// that an action may start a modal run of its own while the polling goes on.
-class Steps {
- public:
-  Steps& Then(std::function<bool()> ready, std::function<void()> act) {
-    steps_.push_back({std::move(ready), std::move(act)});
-    return *this;
-  }
-  void Start() {
-    Driver().Every([this] {
-      if (busy_) return true;
-      if (next_ == steps_.size()) return false;
-      if (!steps_[next_].ready()) return true;
-      busy_ = true;
-      Driver().Post([this] {
-        auto& step = steps_[next_++];
-        busy_ = false;
-        step.act();
-      });
-      return true;
-    });
-  }
-  bool Finished() const { return next_ == steps_.size() && !busy_; }
-  std::size_t Position() const { return next_; }
-
- private:
-  struct Step {
-    std::function<bool()> ready;
-    std::function<void()> act;
-  };
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  bool busy_ = false;
 };
 
 class BehaviourTest : public ::testing::Test {

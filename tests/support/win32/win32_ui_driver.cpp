@@ -113,9 +113,7 @@ class Win32UiDriver final : public UiDriver {
   }
 
   // The button's own click, as a mouse click delivers it.
-  void Click(WindowHandle control) override {
-    SendMessageW(Hwnd(control), BM_CLICK, 0, 0);
-  }
+  void Click(WindowHandle control) override { SendMessageW(Hwnd(control), BM_CLICK, 0, 0); }
 
   // Enter as the dialog manager takes it from the keyboard.
   void PressEnter() override {
