@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "exchange/form_mapping.h"
 #include "tests/support/fake_endpoint.h"
 #include "tests/ui_app/app_test_support.h"
 #include "ui/dialogs/locator_dlg.h"
@@ -31,14 +30,6 @@ bool Save(QWidget* widget, const QString& path) {
 }
 
 }  // namespace
-
-BoardRecord SampleBoard(std::size_t index) {
-  static const char* const kDescriptions[] = {"Lab bench", "Rack 2, shelf 3", "Spare board"};
-  const std::size_t i = index % std::size(kDescriptions);
-  // The third one uses DHCP, so that both kinds of log line are seen.
-  return testing::BoardWith(static_cast<std::uint8_t>(0x3d + i), kDescriptions[i],
-                            i == 2 ? 0u : static_cast<std::uint32_t>(0xC0A80114u + i));
-}
 
 bool RenderMainWindowAndAbout(const QString& folder) {
   testing::FakeEndpoint::State state;
@@ -96,10 +87,6 @@ bool RenderMainWindowAndAbout(const QString& folder) {
   poll.start(2);
   window.DoModal();
   return ok && stage == 2;
-}
-
-ConfigFormValues SampleForm() {
-  return FormFromRecord(SampleBoard(0));
 }
 
 }  // namespace pelinor
