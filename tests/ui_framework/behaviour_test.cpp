@@ -8,6 +8,7 @@
 
 #include "tests/support/ui_driver.h"
 #include "ui/framework/dialog.h"
+#include "ui/framework/log_edit.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/win_app.h"
 
@@ -21,6 +22,7 @@ using K = ControlKind;
 constexpr int kOctet = 20;
 constexpr int kName = 21;
 constexpr int kOpenChild = 30;
+constexpr int kLog = 40;
 constexpr int kTimer = 7;
 constexpr int kWaitMs = 10000;
 
@@ -263,6 +265,61 @@ TEST_F(BehaviourTest, AWindowWithoutOwnerOpensCentredOnTheScreen) {
   EXPECT_TRUE(steps.Finished());
   EXPECT_LE(std::abs(frame.CentreX() - screen.CentreX()), 2);
   EXPECT_LE(std::abs(frame.CentreY() - screen.CentreY()), 2);
+}
+
+constexpr ControlTemplate kLogControls[] = {
+    {.id = kLog,
+     .kind = K::Edit,
+     .x = 5,
+     .y = 5,
+     .width = 190,
+     .height = 60,
+     .tabStop = true,
+     .multiLine = true,
+     .autoHScroll = true,
+     .autoVScroll = true,
+     .vScroll = true},
+};
+constexpr DialogTemplate kLogTemplate{
+    .caption = "Log", .width = 200, .height = 70, .controls = kLogControls};
+
+class LogDlg : public CDialog {
+ public:
+  LogDlg() : CDialog(&kLogTemplate) {}
+  CLogEdit log;
+
+ protected:
+  void DoDataExchange(CDataExchange& dx) override { DDX_Control(dx, kLog, log); }
+};
+
+// Board text is single bytes: every byte a board may send in its text comes
+// back from the log control as it went in, whether the refresh put the whole
+// log in or appended its new tail; text typed into the control is replaced
+// by the next refresh.
+TEST_F(BehaviourTest, TheLogShowsBoardBytesAndGivesThemBackUnchanged) {
+  std::string bytes;
+  for (int b = 0x20; b <= 0xFF; ++b) bytes += static_cast<char>(b);
+  const std::string first = "Response from 127.0.0.2: " + bytes + "\r\n";
+  const std::string grown = first + "  Mac addr: 00:90:e2:1a:2b:3d\r\n" + bytes + "\r\n";
+  EXPECT_EQ(SingleByteFromText(TextFromSingleByte(bytes)), bytes);
+
+  LogDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.log.Control() != nullptr);
+  dialog.log.Show(first, 1);
+  EXPECT_EQ(dialog.log.Text(), first);
+  dialog.log.Show(grown, 1);
+  EXPECT_TRUE(dialog.log.LastShowAppended());
+  EXPECT_EQ(dialog.log.Text(), grown);
+
+  Driver().TypeText(dialog.GetDlgItem(kLog), "typed");
+  dialog.log.Show(grown, 1);
+  EXPECT_FALSE(dialog.log.LastShowAppended());
+  EXPECT_EQ(dialog.log.Text(), grown);
+  dialog.log.Show(first, 2);  // a new search
+  EXPECT_EQ(dialog.log.Text(), first);
+  dialog.DestroyWindow();
+  EXPECT_EQ(dialog.log.Control(), nullptr);
 }
 
 }  // namespace

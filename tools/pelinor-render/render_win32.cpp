@@ -68,7 +68,8 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
 
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out.push_back(static_cast<std::uint8_t>(v >> shift));
   };
   const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& body) {
     put32(png, static_cast<std::uint32_t>(body.size()));
@@ -110,15 +111,16 @@ bool SaveWindow(HWND window, const std::string& path) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   std::vector<std::uint8_t> bgra(static_cast<std::size_t>(w) * h * 4);
-  const int rows = GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bgra.data(), &info,
-                             DIB_RGB_COLORS);
+  const int rows =
+      GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bgra.data(), &info, DIB_RGB_COLORS);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   if (rows != h) return false;
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(w) * h * 3);
-  for (std::size_t i = 0; i < bgra.size(); i += 4) rgb.insert(rgb.end(), {bgra[i + 2], bgra[i + 1], bgra[i]});
+  for (std::size_t i = 0; i < bgra.size(); i += 4)
+    rgb.insert(rgb.end(), {bgra[i + 2], bgra[i + 1], bgra[i]});
   const std::vector<std::uint8_t> png = EncodePng(w, h, rgb);
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;

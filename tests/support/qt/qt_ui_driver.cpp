@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -81,11 +82,15 @@ class QtUiDriver final : public UiDriver {
   }
 
   void TypeText(WindowHandle edit, const std::string& text) override {
-    auto* line = qobject_cast<QLineEdit*>(QtWidget(edit));
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    QTest::keyClicks(line, QtText(text));
+    QWidget* widget = QtWidget(edit);
+    widget->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+      line->selectAll();
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+      lines->selectAll();
+    }
+    QTest::keyClick(widget, Qt::Key_Delete);
+    QTest::keyClicks(widget, QtText(text));
   }
 };
 
