@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/socket_startup.h"
 #include "tests/support/ui_driver.h"
 #include "ui/dialogs/configure_dlg.h"
 #include "ui/dialogs/locator_dlg.h"
@@ -54,6 +55,8 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   // The window broadcasts: never on a real network.
   ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
       << "run through ctest (ui_app_window_e2e): it needs a private network namespace";
+  SocketStartup sockets;  // as the application starts them
+  ASSERT_TRUE(sockets.Succeeded());
   CWinApp app;
   CLocatorDlg window;  // the real endpoint and the real clock
   app.m_pMainWnd = &window;
