@@ -11,7 +11,17 @@
 
 #include "ui/framework/handles.h"
 
+namespace pelinor {
+class CDialog;
+}
+
 namespace pelinor::testing {
+
+struct MenuItem {
+  unsigned id = 0;  // 0 for a separator
+  std::string text;
+  friend bool operator==(const MenuItem&, const MenuItem&) = default;
+};
 
 struct WindowFrame {
   int left = 0;
@@ -46,12 +56,17 @@ class UiDriver {
   virtual bool WholeTextSelected(WindowHandle edit) = 0;
   // Visible top-level windows: after each test there must be none.
   virtual std::vector<std::string> OpenWindows() = 0;
+  // The items of the window's system menu (or the framework's stand-in).
+  virtual std::vector<MenuItem> SystemMenu(WindowHandle window) = 0;
+  virtual bool HasIcon(WindowHandle window) = 0;
 
   // As the user does it: a mouse click on a control, Enter to the window
   // that has the keyboard, text typed into an edit in place of its text.
   virtual void Click(WindowHandle control) = 0;
   virtual void PressEnter() = 0;
   virtual void TypeText(WindowHandle edit, const std::string& text) = 0;
+  // A system menu item chosen, as the menu hands it to the dialog.
+  virtual void ChooseSystemMenuItem(CDialog& dialog, unsigned id) = 0;
 };
 
 // The backend's driver, made once for the test program.

@@ -9,6 +9,7 @@
 
 #include "platform/socket_startup.h"
 #include "tests/support/ui_driver.h"
+#include "ui/dialogs/about_dlg.h"
 #include "ui/dialogs/configure_dlg.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
@@ -63,6 +64,8 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   BoardExchange& exchange = window.Exchange();
   std::uint32_t configuredIp = 0;
   int preselected = -2;
+  std::vector<testing::MenuItem> systemMenu;
+  bool hasIcon = false, mainEnabledUnderAbout = true, completeBeforeAbout = true;
   std::vector<std::string> shownIp;
 
   Steps steps;
@@ -71,8 +74,29 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
             [&] {
               EXPECT_TRUE(Contains(exchange.LogText(), "Using address 0.0.0.0, port "));
               EXPECT_TRUE(Contains(exchange.LogText(), "Response from 127.0.0.3: "));
-              Driver().Click(window.GetDlgItem(ids::kConfigure));
+              systemMenu = Driver().SystemMenu(window.Window());
+              hasIcon = Driver().HasIcon(window.Window());
+              Driver().ChooseSystemMenuItem(window, kAboutCommand);
             })
+      .Then([&] { return ActiveTop<CAboutDlg>(window) != nullptr; },
+            [&] {
+              mainEnabledUnderAbout = window.IsWindowEnabled();
+              completeBeforeAbout = Contains(exchange.LogText(), "Search Complete");
+            })
+      // The search ends fifty ticks after it began: the ticks go on while
+      // the box is open.
+      .Then(
+          [&] {
+            return ActiveTop<CAboutDlg>(window) != nullptr &&
+                   Contains(exchange.LogText(), "Search Complete");
+          },
+          [&] { Driver().PressEnter(); })
+      .Then(
+          [&] {
+            return ActiveTop<CAboutDlg>(window) == nullptr &&
+                   Driver().ActiveWindow() == window.Window();
+          },
+          [&] { Driver().Click(window.GetDlgItem(ids::kConfigure)); })
       .Then([&] { return ActiveTop<CSelectBoardDlg>(window) != nullptr; },
             [&] {
               CSelectBoardDlg& select = *ActiveTop<CSelectBoardDlg>(window);
@@ -112,6 +136,12 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   EXPECT_TRUE(steps.Finished()) << "stuck at step " << steps.Position() << "; log:\n"
                                 << exchange.LogText();
   EXPECT_EQ(preselected, 2) << "the board found last is preselected";
+  ASSERT_GE(systemMenu.size(), 2u);
+  EXPECT_EQ(systemMenu[systemMenu.size() - 2], testing::MenuItem{});
+  EXPECT_EQ(systemMenu.back(), (testing::MenuItem{kAboutCommand, "&About Pelinor..."}));
+  EXPECT_TRUE(hasIcon);
+  EXPECT_FALSE(mainEnabledUnderAbout) << "the About box's owner is disabled";
+  EXPECT_FALSE(completeBeforeAbout) << "the search was still going when the box opened";
   ASSERT_EQ(shownIp.size(), 4u);
   const std::uint32_t ip = configuredIp;
   EXPECT_EQ(shownIp[0], std::to_string((ip >> 24) & 0xFFu));

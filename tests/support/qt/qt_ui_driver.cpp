@@ -1,6 +1,8 @@
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -8,6 +10,7 @@
 
 #include "tests/support/ui_driver.h"
 #include "ui/framework/qt/qt_handles.h"
+#include "ui/framework/qt/window_menu.h"
 
 namespace pelinor::testing {
 
@@ -69,6 +72,26 @@ class QtUiDriver final : public UiDriver {
     }
     return open;
   }
+
+  std::vector<MenuItem> SystemMenu(WindowHandle window) override {
+    std::vector<MenuItem> items;
+    QWidget* shown = QtWidget(window);
+    auto* menu =
+        shown != nullptr ? shown->findChild<QMenu*>(QStringLiteral("windowMenu")) : nullptr;
+    if (menu == nullptr) return items;
+    for (const QAction* action : menu->actions()) {
+      if (action->isSeparator()) {
+        items.push_back({});
+      } else {
+        items.push_back({action->property("pelinorCommand").toUInt(), Utf8(action->text())});
+      }
+    }
+    return items;
+  }
+
+  bool HasIcon(WindowHandle window) override { return !QtWidget(window)->windowIcon().isNull(); }
+
+  void ChooseSystemMenuItem(CDialog& dialog, unsigned id) override { dialog.OnSysCommand(id); }
 
   void Click(WindowHandle control) override {
     QWidget* widget = QtWidget(control);

@@ -35,6 +35,23 @@ void Start(int intervalMs, std::function<bool()> poll) {
   if (id != 0) Pollers()[id] = std::move(poll);
 }
 
+std::map<UINT_PTR, std::function<void()>>& Posted() {
+  static std::map<UINT_PTR, std::function<void()>> posted;
+  return posted;
+}
+
+// A posted action's timer goes before the action runs: the action may run a
+// modal loop, which would go on dispatching the same timer.
+void CALLBACK OnPosted(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  auto& posted = Posted();
+  const auto it = posted.find(id);
+  if (it == posted.end()) return;
+  std::function<void()> action = std::move(it->second);
+  posted.erase(it);
+  action();
+}
+
 WindowFrame FrameOf(const RECT& rect) {
   return {rect.left, rect.top, rect.right, rect.bottom};
 }
@@ -53,10 +70,8 @@ BOOL CALLBACK CollectVisible(HWND window, LPARAM list) {
 class Win32UiDriver final : public UiDriver {
  public:
   void Post(std::function<void()> action) override {
-    Start(0, [action = std::move(action)] {
-      action();
-      return false;
-    });
+    const UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &OnPosted);
+    if (id != 0) Posted()[id] = std::move(action);
   }
 
   void Every(std::function<bool()> poll) override { Start(5, std::move(poll)); }
@@ -110,6 +125,37 @@ class Win32UiDriver final : public UiDriver {
     std::vector<std::string> open;
     EnumWindows(&CollectVisible, reinterpret_cast<LPARAM>(&open));
     return open;
+  }
+
+  std::vector<MenuItem> SystemMenu(WindowHandle window) override {
+    std::vector<MenuItem> items;
+    HMENU menu = GetSystemMenu(Hwnd(window), FALSE);
+    const int count = menu != nullptr ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[128] = {};
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+      info.dwTypeData = text;
+      info.cch = 127;
+      GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+      if ((info.fType & MFT_SEPARATOR) != 0) {
+        items.push_back({});
+      } else {
+        items.push_back({info.wID, Utf8(text)});
+      }
+    }
+    return items;
+  }
+
+  bool HasIcon(WindowHandle window) override {
+    return SendMessageW(Hwnd(window), WM_GETICON, ICON_BIG, 0) != 0 &&
+           SendMessageW(Hwnd(window), WM_GETICON, ICON_SMALL, 0) != 0;
+  }
+
+  // As the system menu sends it.
+  void ChooseSystemMenuItem(CDialog& dialog, unsigned id) override {
+    PostMessageW(DialogHwnd(dialog), WM_SYSCOMMAND, id, 0);
   }
 
   // The button's own click, as a mouse click delivers it.
