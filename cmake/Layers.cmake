@@ -60,7 +60,7 @@ function(pelinor_check_all_listed)
     if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt AND NOT entry IN_LIST listed)
       get_filename_component(name ${entry} NAME)
       # The window's folders are left out on purpose when there is no window.
-      if(name MATCHES "^ui" AND (NOT TARGET ui_framework OR NOT PELINOR_UI_BACKEND STREQUAL "qt"))
+      if(name MATCHES "^ui" AND NOT TARGET ui_framework)
         continue()
       endif()
       message(FATAL_ERROR "${entry} has a CMakeLists.txt but ${CMAKE_CURRENT_LIST_FILE} does not list it")
