@@ -9,6 +9,7 @@
 
 #include "platform/socket_startup.h"
 #include "tests/support/ui_driver.h"
+#include "ui/app/locator_app.h"
 #include "ui/dialogs/about_dlg.h"
 #include "ui/dialogs/configure_dlg.h"
 #include "ui/dialogs/locator_dlg.h"
@@ -59,7 +60,8 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   SocketStartup sockets;  // as the application starts them
   ASSERT_TRUE(sockets.Succeeded());
   CWinApp app;
-  CLocatorDlg window;  // the real endpoint and the real clock
+  OsSystemServices system;
+  CLocatorDlg window(RealLocatorParts(system));  // the real endpoint and the real clock
   app.m_pMainWnd = &window;
   BoardExchange& exchange = window.Exchange();
   std::uint32_t configuredIp = 0;

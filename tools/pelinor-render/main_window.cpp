@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/fake_endpoint.h"
-#include "tests/ui_app/app_test_support.h"
+#include "platform/memory_endpoint.h"
+#include "protocol/datagram.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
 #include "ui/framework/qt/qt_handles.h"
@@ -32,16 +32,16 @@ bool Save(QWidget* widget, const QString& path) {
 }  // namespace
 
 bool RenderMainWindowAndAbout(const QString& folder) {
-  testing::FakeEndpoint::State state;
-  testing::FakeSystem system;
+  MemoryEndpoint::State state;
+  ManualSystemServices system;
   constexpr std::size_t kBoards = 3;
   for (std::size_t i = 0; i < kBoards; ++i) {
-    state.incoming.push_back(testing::Incoming(testing::IdentityReplyOf(SampleBoard(i)),
-                                               "127.0.0." + std::to_string(i + 2)));
+    state.incoming.push_back(
+        Incoming(EncodeIdentityReply(SampleBoard(i)), "127.0.0." + std::to_string(i + 2)));
   }
   CWinApp app;
   CLocatorDlg window(
-      LocatorParts{std::make_unique<testing::FakeEndpoint>(state), &system, kPictureTickMs});
+      LocatorParts{std::make_unique<MemoryEndpoint>(state), &system, kPictureTickMs});
   app.m_pMainWnd = &window;
 
   // Driven from inside the window's modal run: once every board is logged the

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fake_endpoint.h"
-#include "tests/ui_app/app_test_support.h"
+#include "platform/memory_endpoint.h"
+#include "protocol/datagram.h"
 #include "tools/pelinor-render/samples.h"
 #include "ui/dialogs/about_dlg.h"
 #include "ui/dialogs/configure_dlg.h"
@@ -167,16 +167,16 @@ bool RenderDialog(CDialog& dialog, const std::string& path) {
 }
 
 bool RenderMainWindowAndAbout(const std::string& folder) {
-  testing::FakeEndpoint::State state;
-  testing::FakeSystem system;
+  MemoryEndpoint::State state;
+  ManualSystemServices system;
   constexpr std::size_t kBoards = 3;
   for (std::size_t i = 0; i < kBoards; ++i) {
-    state.incoming.push_back(testing::Incoming(testing::IdentityReplyOf(SampleBoard(i)),
-                                               "127.0.0." + std::to_string(i + 2)));
+    state.incoming.push_back(
+        Incoming(EncodeIdentityReply(SampleBoard(i)), "127.0.0." + std::to_string(i + 2)));
   }
   CWinApp app;
   CLocatorDlg window(
-      LocatorParts{std::make_unique<testing::FakeEndpoint>(state), &system, kPictureTickMs});
+      LocatorParts{std::make_unique<MemoryEndpoint>(state), &system, kPictureTickMs});
   app.m_pMainWnd = &window;
   bool mainSaved = false, aboutSaved = false;
   int stage = 0;

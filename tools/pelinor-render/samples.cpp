@@ -3,16 +3,21 @@
 #include <iterator>
 
 #include "exchange/form_mapping.h"
-#include "tests/ui_app/app_test_support.h"
 
 namespace pelinor {
 
 BoardRecord SampleBoard(std::size_t index) {
   static const char* const kDescriptions[] = {"Lab bench", "Rack 2, shelf 3", "Spare board"};
   const std::size_t i = index % std::size(kDescriptions);
+  BoardRecord record;
+  record.SetMac({0x00, 0x90, 0xe2, 0x1a, 0x2b, static_cast<std::uint8_t>(0x3d + i)});
+  record.SetOctet6(0x5a);
   // The third one uses DHCP, so that both kinds of log line are seen.
-  return testing::BoardWith(static_cast<std::uint8_t>(0x3d + i), kDescriptions[i],
-                            i == 2 ? 0u : static_cast<std::uint32_t>(0xC0A80114u + i));
+  record.SetIpAddress(i == 2 ? 0u : static_cast<std::uint32_t>(0xC0A80114u + i));
+  record.SetNetMask(0xFFFFFF00u);
+  record.SetGateway(0xC0A80101u);
+  record.SetDescription(kDescriptions[i]);
+  return record;
 }
 
 ConfigFormValues SampleForm() {
