@@ -1,7 +1,8 @@
 ; The Windows installer: the three programs under Program Files, a Start
 ; menu entry for the window, an uninstaller, and the entry in Windows' list of
 ; installed programs. makensis is given:
-;   /DVERSION=1.0.0.1 /DBINDIR=<folder of the .exe files> /DOUTFILE=<installer>
+;   /DVERSION=1.0.0.1 /DBINDIR=<folder of the .exe files> /DICON=<pelinor.ico>
+;   /DOUTFILE=<installer>
 ; A 64-bit installer for the 64-bit programs: it writes the 64-bit registry
 ; view and the 64-bit Program Files.
 Target amd64-unicode
@@ -14,6 +15,9 @@ RequestExecutionLevel admin
 !ifndef BINDIR
   !error "BINDIR is not defined"
 !endif
+!ifndef ICON
+  !error "ICON is not defined"
+!endif
 !ifndef OUTFILE
   !define OUTFILE "pelinor-setup-${VERSION}.exe"
 !endif
@@ -23,8 +27,8 @@ RequestExecutionLevel admin
 
 Name "${APP} ${VERSION}"
 OutFile "${OUTFILE}"
-Icon "${BINDIR}\pelinor.ico"
-UninstallIcon "${BINDIR}\pelinor.ico"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 InstallDir "$PROGRAMFILES64\${APP}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
