@@ -64,6 +64,8 @@ class UiDriver {
   // that has the keyboard, text typed into an edit in place of its text.
   virtual void Click(WindowHandle control) = 0;
   virtual void PressEnter() = 0;
+  virtual void PressEscape() = 0;
+  virtual void Focus(WindowHandle control) = 0;
   virtual void TypeText(WindowHandle edit, const std::string& text) = 0;
   // A system menu item chosen, as the menu hands it to the dialog.
   virtual void ChooseSystemMenuItem(CDialog& dialog, unsigned id) = 0;

@@ -64,6 +64,25 @@ constexpr ControlTemplate kFormControls[] = {
 };
 constexpr DialogTemplate kFormTemplate{
     .caption = "Form", .width = 200, .height = 60, .controls = kFormControls};
+constexpr int kNotes = 22;
+constexpr ControlTemplate kKeysControls[] = {
+    kFormControls[0],
+    kFormControls[1],
+    kFormControls[2],
+    kFormControls[3],
+    {.id = kNotes,
+     .kind = K::Edit,
+     .x = 10,
+     .y = 45,
+     .width = 110,
+     .height = 30,
+     .tabStop = true,
+     .multiLine = true,
+     .autoVScroll = true,
+     .vScroll = true},
+};
+constexpr DialogTemplate kKeysTemplate{
+    .caption = "Keys", .width = 200, .height = 80, .controls = kKeysControls};
 constexpr DialogTemplate kMainTemplate{
     .caption = "Main", .width = 260, .height = 120, .controls = kFormControls};
 
@@ -247,6 +266,39 @@ TEST_F(BehaviourTest, NestedModalRunsOwnersAndTicks) {
       << "the owner's focused control has the focus again";
   main.DestroyWindow();
   app.m_pMainWnd = nullptr;
+}
+
+// The dialog manager's keys: Enter in an edit, the number-only one and the
+// multi-line one that wants no Return alike, presses the default button; Esc
+// cancels.
+TEST_F(BehaviourTest, EnterPressesTheDefaultButtonAndEscCancels) {
+  struct Case {
+    const char* name;
+    int focus;
+    bool escape;
+    int result;
+  };
+  const Case cases[] = {
+      {"Enter in a number edit", kOctet, false, kIdOk},
+      {"Enter in a multi-line edit", kNotes, false, kIdOk},
+      {"Esc", kName, true, kIdCancel},
+  };
+  for (const Case& c : cases) {
+    FormDlg form(&kKeysTemplate);
+    Steps steps;
+    steps.Then([&] { return IsActive(form); },
+               [&] {
+                 Driver().Focus(form.GetDlgItem(c.focus));
+                 if (c.escape) {
+                   Driver().PressEscape();
+                 } else {
+                   Driver().PressEnter();
+                 }
+               });
+    steps.Start();
+    EXPECT_EQ(form.DoModal(), c.result) << c.name;
+    EXPECT_TRUE(steps.Finished()) << c.name;
+  }
 }
 
 // A window without an owner opens centred on the screen.

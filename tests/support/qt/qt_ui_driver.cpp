@@ -104,6 +104,14 @@ class QtUiDriver final : public UiDriver {
     QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_Return);
   }
 
+  void PressEscape() override {
+    QWidget* window = QtWidget(ActiveWindow());
+    QWidget* focus = window != nullptr ? window->focusWidget() : nullptr;
+    QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_Escape);
+  }
+
+  void Focus(WindowHandle control) override { QtWidget(control)->setFocus(Qt::TabFocusReason); }
+
   void TypeText(WindowHandle edit, const std::string& text) override {
     QWidget* widget = QtWidget(edit);
     widget->setFocus();

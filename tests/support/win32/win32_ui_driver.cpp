@@ -169,6 +169,18 @@ class Win32UiDriver final : public UiDriver {
     PostMessageW(focus, WM_KEYUP, VK_RETURN, 0xC0000001);
   }
 
+  void PressEscape() override {
+    HWND focus = GetFocus();
+    if (focus == nullptr) focus = GetActiveWindow();
+    PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  }
+
+  void Focus(WindowHandle control) override {
+    HWND hwnd = Hwnd(control);
+    SendMessageW(GetParent(hwnd), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hwnd), TRUE);
+  }
+
   void TypeText(WindowHandle edit, const std::string& text) override {
     HWND control = Hwnd(edit);
     SetFocus(control);
