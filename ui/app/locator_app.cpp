@@ -26,8 +26,8 @@ bool CLocatorApp::InitInstance() {
     sockets_.reset();
     return false;
   }
-  // Qt draws every control in its own style: there is no separate
-  // three-dimensional look to ask for.
+  // Nothing to ask for the three-dimensional look: Qt draws every control in
+  // its own style, and on Windows every template carries DS_3DLOOK.
   {
     const std::unique_ptr<CLocatorDlg> window = makeWindow_();
     m_pMainWnd = window.get();
