@@ -1,8 +1,8 @@
 #include "tools/pelinor-cli/run/tick_clock.h"
 
-#include <poll.h>
-
 #include <thread>
+
+#include "platform/socket_wait.h"
 
 namespace pelinor::cli {
 
@@ -16,13 +16,12 @@ void SteadyTickClock::SleepUntil(TimePoint moment) {
   watched_->Drain();
   for (auto now = Now(); now < moment; now = Now()) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - now);
-    const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
-                           static_cast<long>(left.count() % 1'000'000'000)};
-    pollfd ready{fd, POLLIN, 0};
-    const int result = ppoll(&ready, 1, &timeout, nullptr);
-    if (result > 0 && (ready.revents & POLLIN) != 0) {
+    const WaitOutcome outcome = WaitForSocket(fd, false, left);
+    if (outcome.result == WaitResult::Ready) {
       watched_->Drain();
-    } else if (result > 0) {
+    } else if (outcome.result == WaitResult::Stopped) {
+      return;  // the caller ends at its next check, without waiting out the tick
+    } else if (outcome.result != WaitResult::TimedOut) {
       // An error state on the socket: poll would report it at once for
       // ever, so wait out the tick plainly and let the receive report it.
       std::this_thread::sleep_until(moment);
