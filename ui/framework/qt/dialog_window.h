@@ -6,6 +6,11 @@ namespace pelinor {
 
 class CDialog;
 
+// The dialog manager's Enter key and the window menu's right click, which
+// the window hands back to its CDialog.
+void HandleEnterKey(CDialog& dialog);
+bool HandleWindowEvent(CDialog& dialog, QEvent& event);
+
 // The Qt window of a CDialog while it exists. It hands the dialog manager's
 // keys and the window's events to its CDialog.
 class DialogWindow : public QDialog {

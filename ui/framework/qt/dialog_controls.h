@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ui/framework/dialog_template.h"
-#include "ui/framework/dialog_units.h"
+#include "ui/framework/qt/dialog_font.h"
 
 class QWidget;
 
@@ -86,6 +86,9 @@ class DialogGroupBox : public QGroupBox {
 };
 
 // The widget for one control, placed by its template rectangle.
+// Set on a drop list made with the sorted style.
+inline constexpr const char* kSortedListProperty = "pelinorSorted";
+
 QWidget* MakeControl(const ControlTemplate& control, QWidget& parent, const DialogBaseUnits& units);
 
 QString FromTemplateText(std::string_view text);

@@ -1,4 +1,4 @@
-#include "ui/framework/dialog_controls.h"
+#include "ui/framework/qt/dialog_controls.h"
 
 #include <qdrawutil.h>
 
@@ -15,7 +15,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "ui/framework/combo_box.h"
+#include "ui/framework/qt/qt_handles.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -62,7 +62,7 @@ QWidget* MakeEdit(const ControlTemplate& control, QWidget& parent) {
 QWidget* MakeDropList(const ControlTemplate& control, QWidget& parent, const QRect& rect) {
   auto* list = new QComboBox(&parent);
   list->setEditable(false);
-  list->setProperty(CComboBox::kSortedProperty, control.sorted);
+  list->setProperty(kSortedListProperty, control.sorted);
   // The template height includes the dropped-down list; the closed box is as
   // high as its font needs.
   const int closedHeight = list->sizeHint().height();
@@ -99,7 +99,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget& parent, const QRect
     }
     case ControlKind::Icon: {
       auto* label = new QLabel(&parent);
-      label->setPixmap(LoadIconResource(control.iconId).pixmap(32, 32));
+      label->setPixmap(QtIcon(LoadIconResource(control.iconId)).pixmap(32, 32));
       return label;
     }
     case ControlKind::Edit:

@@ -1,4 +1,4 @@
-#include "ui/framework/control_access.h"
+#include "ui/framework/qt/control_access.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

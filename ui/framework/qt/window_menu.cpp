@@ -1,4 +1,4 @@
-#include "ui/dialogs/window_menu.h"
+#include "ui/framework/qt/window_menu.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

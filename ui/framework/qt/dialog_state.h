@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "ui/framework/dialog.h"
-#include "ui/framework/dialog_builder.h"
-#include "ui/framework/dialog_window.h"
+#include "ui/framework/qt/dialog_builder.h"
+#include "ui/framework/qt/dialog_window.h"
+#include "ui/framework/qt/window_menu.h"
 
 namespace pelinor {
 
@@ -24,6 +25,7 @@ struct CDialog::State {
   std::map<int, QTimer*> timers;
   DialogBaseUnits units;
   QPointer<QWidget> owner;
+  QPointer<WindowMenu> windowMenu;
   QEventLoop* loop = nullptr;
   bool ended = false;
   int result = -1;

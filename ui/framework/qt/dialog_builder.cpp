@@ -1,10 +1,12 @@
-#include "ui/framework/dialog_builder.h"
+#include "ui/framework/qt/dialog_builder.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <set>
 
 #include "ui/framework/dialog.h"
-#include "ui/framework/dialog_controls.h"
+#include "ui/framework/qt/dialog_controls.h"
+#include "ui/framework/qt/qt_handles.h"
 
 namespace pelinor {
 
@@ -31,6 +33,7 @@ BuiltWindow BuildDialogWindow(const DialogTemplate& t, CDialog& dialog) {
   BuiltWindow built;
   built.window = std::make_unique<DialogWindow>(dialog);
   DialogWindow& window = *built.window;
+  MarkAlive(window);
   window.setWindowFlags(FlagsFor(t.style));
   window.setWindowTitle(FromTemplateText(t.caption));
   window.setFont(DialogFont(t.fontFace, t.fontPointSize));
@@ -47,13 +50,14 @@ BuiltWindow BuildDialogWindow(const DialogTemplate& t, CDialog& dialog) {
   for (const ControlTemplate& control : t.controls) {
     QWidget* widget = MakeControl(control, window, built.units);
     built.controls.push_back({widget, &AccessFor(control)});
+    MarkAlive(*widget);
 
     if (control.group) radioGroup = nullptr;
     if (control.kind == ControlKind::RadioButton) {
       if (radioGroup == nullptr) radioGroup = new QButtonGroup(&window);
       radioGroup->addButton(static_cast<QAbstractButton*>(widget));
     }
-    if (IsButton(control.kind) && control.id != IDC_STATIC) {
+    if (IsButton(control.kind) && control.id != kIdStatic) {
       auto* button = static_cast<QAbstractButton*>(widget);
       const int id = control.id;
       QObject::connect(button, &QAbstractButton::clicked, button,
@@ -65,6 +69,29 @@ BuiltWindow BuildDialogWindow(const DialogTemplate& t, CDialog& dialog) {
     }
   }
   return built;
+}
+
+}  // namespace pelinor
+
+namespace pelinor {
+
+namespace {
+
+std::set<const QWidget*>& AliveWidgets() {
+  static std::set<const QWidget*> alive;
+  return alive;
+}
+
+}  // namespace
+
+void MarkAlive(QWidget& widget) {
+  AliveWidgets().insert(&widget);
+  QObject::connect(&widget, &QObject::destroyed,
+                   [pointer = &widget] { AliveWidgets().erase(pointer); });
+}
+
+bool IsWindowAlive(WindowHandle window) {
+  return window != nullptr && AliveWidgets().count(QtWidget(window)) != 0;
 }
 
 }  // namespace pelinor

@@ -1,4 +1,4 @@
-#include "ui/framework/window_placement.h"
+#include "ui/framework/qt/window_placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

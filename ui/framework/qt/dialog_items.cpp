@@ -4,7 +4,9 @@
 #include <QWidget>
 
 #include "ui/framework/dialog.h"
-#include "ui/framework/dialog_state.h"
+#include "ui/framework/qt/dialog_state.h"
+#include "ui/framework/qt/qt_handles.h"
+#include "ui/framework/running_dialogs.h"
 
 namespace pelinor {
 
@@ -17,21 +19,31 @@ const BuiltControl* Find(const std::map<int, BuiltControl>& byId, int id) {
 
 }  // namespace
 
-QWidget* CDialog::GetDlgItem(int id) const {
-  const BuiltControl* control = Find(state_->byId, id);
+WindowHandle CDialog::GetDlgItem(int id) const {
+  return HandleOf(QtControl(*this, id));
+}
+
+QWidget* QtControl(const CDialog& dialog, int id) {
+  const BuiltControl* control = Find(DialogAccess::StateOf(dialog).byId, id);
   return control != nullptr ? control->widget : nullptr;
 }
 
-QWidget* CDialog::ControlAt(std::size_t templateIndex) const {
-  return templateIndex < state_->controls.size() ? state_->controls[templateIndex].widget : nullptr;
+QWidget* QtControlAt(const CDialog& dialog, std::size_t templateIndex) {
+  const auto& controls = DialogAccess::StateOf(dialog).controls;
+  return templateIndex < controls.size() ? controls[templateIndex].widget : nullptr;
 }
 
 void CDialog::EnableControl(int id, bool enable) {
-  if (QWidget* control = GetDlgItem(id)) control->setEnabled(enable);
+  if (QWidget* control = QtControl(*this, id)) control->setEnabled(enable);
+}
+
+bool CDialog::IsControlEnabled(int id) const {
+  const QWidget* control = QtControl(*this, id);
+  return control != nullptr && control->isEnabled();
 }
 
 void CDialog::FocusControl(int id) {
-  if (QWidget* control = GetDlgItem(id)) control->setFocus(Qt::OtherFocusReason);
+  if (QWidget* control = QtControl(*this, id)) control->setFocus(Qt::OtherFocusReason);
 }
 
 void CDialog::SelectAllText(int id) {
@@ -39,19 +51,14 @@ void CDialog::SelectAllText(int id) {
     control->access->selectAll(*control->widget);
 }
 
-void CDialog::GotoDlgCtrl(int id) {
-  FocusControl(id);
-  SelectAllText(id);
-}
-
-QString CDialog::GetDlgItemText(int id) const {
+std::string CDialog::GetControlText(int id) const {
   const BuiltControl* control = Find(state_->byId, id);
-  return control != nullptr ? control->access->getText(*control->widget) : QString();
+  return control != nullptr ? Utf8(control->access->getText(*control->widget)) : std::string();
 }
 
-void CDialog::SetDlgItemText(int id, const QString& text) {
+void CDialog::SetControlText(int id, std::string_view text) {
   if (const BuiltControl* control = Find(state_->byId, id))
-    control->access->setText(*control->widget, text);
+    control->access->setText(*control->widget, QtText(text));
 }
 
 int CDialog::IsDlgButtonChecked(int id) const {

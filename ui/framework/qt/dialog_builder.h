@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "ui/framework/control_access.h"
 #include "ui/framework/dialog_template.h"
-#include "ui/framework/dialog_units.h"
-#include "ui/framework/dialog_window.h"
+#include "ui/framework/qt/control_access.h"
+#include "ui/framework/qt/dialog_font.h"
+#include "ui/framework/qt/dialog_window.h"
 
 class QWidget;
 
@@ -25,6 +25,9 @@ struct BuiltWindow {
   std::vector<BuiltControl> controls;  // template order
   DialogBaseUnits units;
 };
+
+// Controls count as alive (IsWindowAlive) from here until their widget goes.
+void MarkAlive(QWidget& widget);
 
 // The window with its caption, font, fixed or sizable client size in dialog
 // units, every control, the radio groups, the tab order (template order) and

@@ -1,7 +1,8 @@
-#include "ui/dialogs/log_view.h"
+#include "ui/framework/qt/log_view.h"
 
 #include <QScrollBar>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -81,14 +82,15 @@ void LogView::RememberShown(const std::string& logText, std::uint64_t generation
 std::string LogView::Text() const {
   if (edit_ == nullptr) return {};
   // The control keeps lines as blocks; the log ends each one with "\r\n".
-  const QString text = edit_->toPlainText();
+  // Read block by block: toPlainText() would turn a board's no-break spaces
+  // (0xA0) into plain ones.
+  const QTextDocument* document = edit_->document();
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()) +
-                static_cast<std::size_t>(edit_->blockCount()));
-  for (const QChar ch : text) {
-    if (ch == QLatin1Char('\n')) {
-      bytes += "\r\n";
-    } else {
+  bytes.reserve(static_cast<std::size_t>(document->characterCount()) +
+                static_cast<std::size_t>(document->blockCount()));
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    if (block != document->begin()) bytes += "\r\n";
+    for (const QChar ch : block.text()) {
       const char16_t code = ch.unicode();
       // Typed characters beyond Latin-1 have no byte in the log's character set.
       bytes += code <= 0xFF ? static_cast<char>(code) : '?';

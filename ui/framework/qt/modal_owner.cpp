@@ -1,4 +1,4 @@
-#include "ui/framework/modal_owner.h"
+#include "ui/framework/qt/modal_owner.h"
 
 #include <QApplication>
 #include <QEvent>

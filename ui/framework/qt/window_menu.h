@@ -6,14 +6,13 @@
 #include <QString>
 #include <functional>
 
+#include "ui/framework/framework_ids.h"
+
 class QContextMenuEvent;
 class QShortcut;
 class QWidget;
 
 namespace pelinor {
-
-// The close command of a window menu, numbered as the classic system menu does.
-inline constexpr unsigned kScClose = 0xF060;
 
 // A window menu of the main window's own. On X11 and Wayland the window
 // manager owns the title-bar menu and offers no way to add items to it, so the
