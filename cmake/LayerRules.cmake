@@ -134,7 +134,7 @@ endfunction()
 # The include graph by layer: one line per pair of layers that an #include
 # joins, "from -> to (N includes)", sorted by name. With `by_folder`,
 # the files of `by_folder` (say tools/pelinor-cli) count by their folder
-# below it instead of by layer.
+# below it instead of by layer ("cli/commands"; "cli" for its own files).
 function(pelinor_include_graph out_var root by_folder)
   pelinor_project_includes(pairs ${root})
   set(edges "")
@@ -150,10 +150,10 @@ function(pelinor_include_graph out_var root by_folder)
       pelinor_layer_of_path(layer ${path})
       if(by_folder AND path MATCHES "^${by_folder}/(.*)$")
         get_filename_component(sub "${CMAKE_MATCH_1}" DIRECTORY)
-        if(sub STREQUAL "")
-          set(sub ".")
+        pelinor_layer_of_path(layer "${by_folder}/")
+        if(NOT sub STREQUAL "")
+          set(layer "${layer}/${sub}")
         endif()
-        set(layer "${layer}/${sub}")
       endif()
       list(APPEND ends "${layer}")
     endforeach()

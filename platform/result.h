@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace pelinor {
 
@@ -19,5 +20,11 @@ struct Result {
   static Result Fail(std::string message) { return {std::nullopt, std::move(message)}; }
   explicit operator bool() const { return value.has_value(); }
 };
+
+// A step that gives nothing back but may fail.
+using Status = Result<std::monostate>;
+inline Status Done() {
+  return Status::Ok({});
+}
 
 }  // namespace pelinor
