@@ -76,41 +76,53 @@ UiDriver& Driver();
 
 // Steps that each wait for their condition, then act from a posted call, so
 // that an action may start a modal run of its own while the polling goes on
-// (a toolkit may hold a timer whose own handler runs a modal loop).
+// (a toolkit may hold a timer whose own handler runs a modal loop). The
+// polling stops when the steps are done or gone, whichever comes first: the
+// event loop may poll once more after the modal run they drove has ended.
 class Steps {
  public:
+  Steps() = default;
+  Steps(const Steps&) = delete;
+  Steps& operator=(const Steps&) = delete;
+  ~Steps() { state_->gone = true; }
+
   Steps& Then(std::function<bool()> ready, std::function<void()> act) {
-    steps_.push_back({std::move(ready), std::move(act)});
+    state_->steps.push_back({std::move(ready), std::move(act)});
     return *this;
   }
-  // Starts polling; the modal run the caller starts next drives it. The
-  // steps must outlive that run.
+  // Starts polling; the modal run the caller starts next drives it.
   void Start() {
-    Driver().Every([this] {
-      if (busy_) return true;
-      if (next_ == steps_.size()) return false;
-      if (!steps_[next_].ready()) return true;
-      busy_ = true;
-      Driver().Post([this] {
-        Step& step = steps_[next_++];
-        busy_ = false;
+    Driver().Every([state = state_] {
+      if (state->gone) return false;
+      if (state->busy) return true;
+      if (state->next == state->steps.size()) return false;
+      if (!state->steps[state->next].ready()) return true;
+      state->busy = true;
+      Driver().Post([state] {
+        if (state->gone) return;
+        Step& step = state->steps[state->next++];
+        state->busy = false;
         step.act();
       });
       return true;
     });
   }
-  bool Finished() const { return next_ == steps_.size() && !busy_; }
+  bool Finished() const { return state_->next == state_->steps.size() && !state_->busy; }
   // The step that is waiting, counted from 0.
-  std::size_t Position() const { return next_; }
+  std::size_t Position() const { return state_->next; }
 
  private:
   struct Step {
     std::function<bool()> ready;
     std::function<void()> act;
   };
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  bool busy_ = false;
+  struct State {
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    bool busy = false;
+    bool gone = false;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace pelinor::testing

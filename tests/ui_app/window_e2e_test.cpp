@@ -3,6 +3,7 @@
 // runs it (ui_app_window_e2e, and its Windows twin under Wine).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,21 @@ namespace ids = main_window_ids;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string MacText(const MacAddress& mac) {
+  std::string text;
+  for (const std::uint8_t octet : mac) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x", octet);
+    if (!text.empty()) text += ':';
+    text += hex;
+  }
+  return text;
 }
 
 // The innermost dialog when it is of that class and has the keyboard.
@@ -69,6 +85,7 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   std::vector<testing::MenuItem> systemMenu;
   bool hasIcon = false, mainEnabledUnderAbout = true, completeBeforeAbout = true;
   std::vector<std::string> shownIp;
+  bool ackLogged = false, logShown = false;
 
   Steps steps;
   steps
@@ -119,6 +136,11 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
           [&] { return Contains(exchange.LogText(), " reconfigured\r\nMAC is unchanged addr: "); },
           [&] {
             configuredIp = exchange.BoardTable()[1].IpAddress();
+            const std::string mac = MacText(exchange.BoardTable()[1].Mac());
+            ackLogged = EndsWith(exchange.LogText(),
+                                 "Board at MAC addr: " + mac +
+                                     " reconfigured\r\nMAC is unchanged addr: " + mac + "\r\n");
+            logShown = SingleByteFromText(window.GetControlText(ids::kLog)) == exchange.LogText();
             Driver().Click(window.GetDlgItem(ids::kSearch));
           })
       .Then([&] { return exchange.BoardTable().size() == 3; },
@@ -138,6 +160,8 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   EXPECT_TRUE(steps.Finished()) << "stuck at step " << steps.Position() << "; log:\n"
                                 << exchange.LogText();
   EXPECT_EQ(preselected, 2) << "the board found last is preselected";
+  EXPECT_TRUE(ackLogged) << "the acknowledgement of the board configured ends the log";
+  EXPECT_TRUE(logShown) << "the log control shows the log, byte for byte";
   ASSERT_GE(systemMenu.size(), 2u);
   EXPECT_EQ(systemMenu[systemMenu.size() - 2], testing::MenuItem{});
   EXPECT_EQ(systemMenu.back(), (testing::MenuItem{kAboutCommand, "&About Pelinor..."}));

@@ -207,8 +207,9 @@ TEST_F(BehaviourTest, DataExchangeAndItsMessages) {
 // A dialog made without an owner is owned by the main window: it opens
 // centred over it and the main window is disabled while it runs, while the
 // main window's timer keeps ticking inside the dialog's modal run and inside
-// a message box's run nested in it; afterwards the main window is enabled
-// and its focused control has the focus again.
+// a message box's run nested in it, the box owned by the dialog, which waits
+// disabled; afterwards the main window is enabled and its focused control
+// has the focus again.
 TEST_F(BehaviourTest, NestedModalRunsOwnersAndTicks) {
   CWinApp app;
   FormDlg main(&kMainTemplate);
@@ -219,6 +220,7 @@ TEST_F(BehaviourTest, NestedModalRunsOwnersAndTicks) {
 
   FormDlg child;
   bool mainEnabledDuring = true, centred = false;
+  bool boxOwnedByChild = false, childEnabledUnderBox = true, mainEnabledUnderBox = true;
   int ticksInChild = 0, ticksInBox = 0;
   int childResult = 0;
   main.onChild = [&] {
@@ -238,7 +240,13 @@ TEST_F(BehaviourTest, NestedModalRunsOwnersAndTicks) {
                 ticksInChild = main.ticks;
                 AfxMessageBox("nested", kMbIconQuestion);
               })
-        .Then([&] { return BoxIsUp(child); }, [&] { ticksInBox = main.ticks; })
+        .Then([&] { return BoxIsUp(child); },
+              [&] {
+                ticksInBox = main.ticks;
+                boxOwnedByChild = MessageBoxSeam::Shown()[0].owner == child.Window();
+                childEnabledUnderBox = child.IsWindowEnabled();
+                mainEnabledUnderBox = main.IsWindowEnabled();
+              })
         .Then([&] { return main.ticks >= ticksInBox + 3; },
               [&] {
                 ticksInBox = main.ticks;
@@ -261,6 +269,9 @@ TEST_F(BehaviourTest, NestedModalRunsOwnersAndTicks) {
   EXPECT_GT(ticksInBox, ticksInChild) << "and inside the box's run nested in it";
   ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
   EXPECT_EQ(MessageBoxSeam::Shown()[0].icon, MessageIcon::Question);
+  EXPECT_TRUE(boxOwnedByChild) << "a box is owned by the innermost running dialog";
+  EXPECT_FALSE(childEnabledUnderBox) << "which is disabled while the box is open";
+  EXPECT_FALSE(mainEnabledUnderBox) << "and the main window stays disabled";
   EXPECT_TRUE(main.IsWindowEnabled());
   EXPECT_EQ(Driver().FocusedControl(), main.GetDlgItem(kOpenChild))
       << "the owner's focused control has the focus again";
