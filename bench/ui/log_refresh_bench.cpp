@@ -18,6 +18,7 @@
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/qt/qt_handles.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -69,7 +70,7 @@ void BM_RefreshAfterOneReplyAndPaint(benchmark::State& state) {
   LoggedWindow logged(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     logged.Window().Exchange().TakeDatagram();
-    logged.Window().Window()->repaint();
+    QtWindow(logged.Window())->repaint();
     QApplication::processEvents();
   }
 }
@@ -78,7 +79,7 @@ void BM_RefreshAfterOneReplyAndPaint(benchmark::State& state) {
 // appending of new lines does it.
 void BM_WholeTextReplace(benchmark::State& state) {
   LoggedWindow logged(static_cast<int>(state.range(0)));
-  auto* edit = logged.Window().GetDlgItemAs<QPlainTextEdit>(main_window_ids::kLog);
+  auto* edit = QtControlAs<QPlainTextEdit>(logged.Window(), main_window_ids::kLog);
   const std::string& log = logged.Window().Exchange().LogText();
   for (auto _ : state) {
     edit->setPlainText(QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size())));

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/heap_warmup.h"
 #include "platform/socket_startup.h"
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
-#include "tools/pelinor-cli/arguments/cli_app.h"
+#include "tools/pelinor-cli/cli_app.h"
 #include "tools/pelinor-cli/output/fd_output.h"
 
 namespace {
@@ -60,11 +59,7 @@ int main(int argc, char** argv) {
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
-  pelinor::cli::CliEnvironment env{[&options] {
-                                     // only a command that talks to boards
-                                     pelinor::WarmHeapForBursts();
-                                     return pelinor::MakeUdpEndpoint(options);
-                                   },
+  pelinor::cli::CliEnvironment env{[&options] { return pelinor::MakeUdpEndpoint(options); },
                                    pelinor::cli::ReadInterfaceInventory,
                                    system,
                                    clock,

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/commands/name_list.h"
 #include "tools/pelinor-cli/commands/send_checks.h"
 #include "tools/pelinor-cli/run/session.h"
@@ -115,7 +116,7 @@ void Send(const ApplySettings& settings, Session& session, std::vector<Pending>&
     const SettingsChange& change = item.result->row->change;
     const auto configured = ConfigureEntry(
         session, item.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
-        item.sender, log);
+        item.sender);
     if (!configured) {
       item.result->outcome = ApplyOutcome::NotFound;
       item.result->detail = "the board could not be chosen; nothing was sent";
@@ -186,16 +187,15 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
-  LogSink log = session.Quiet() ? LogSink::Discard()
-                                : LogSink(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink log = session.Print().ErrLog();
   session.Driver().RunSearch(log, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
-  ReportCutDrain(session, session.Notes());
+  ReportCutDrain(session, session.Print().Notes());
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, session.Notes());
-  ReportConflicts(HostConflicts(table, env), session.Notes());
+  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
+  ReportConflicts(HostConflicts(table, env), session.Print().Notes());
 
   std::vector<ApplyResult> results;
   for (const PlanRow& row : settings.plan.rows) {
@@ -228,8 +228,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   if (anyNotFound && !table.empty()) {
     env.err << "pelinor-cli: the boards that answered: " << FirstNames(AnsweredMacs(table)) << "\n";
   }
-  const std::string summary = settings.json ? SummaryJson(results) : SummaryTable(results);
-  env.out << (settings.json && env.outTerminal ? TerminalSafeJson(summary) : summary);
+  session.Print().ApplySummary(results, settings.json);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
     const auto sent = std::count_if(pending.begin(), pending.end(), [](const Pending& p) {
@@ -241,7 +240,8 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   }
   const bool allGood = std::all_of(results.begin(), results.end(),
                                    [](const ApplyResult& r) { return Succeeded(r.outcome); });
-  if (settings.dryRun) session.Notes() << "pelinor-cli: dry run: no configure request was sent\n";
+  if (settings.dryRun)
+    session.Print().Notes() << "pelinor-cli: dry run: no configure request was sent\n";
   return allGood ? kExitSuccess : kExitFailure;
 }
 

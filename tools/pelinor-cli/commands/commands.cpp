@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/commands/name_list.h"
 #include "tools/pelinor-cli/commands/send_checks.h"
-#include "tools/pelinor-cli/output/board_table_text.h"
 #include "tools/pelinor-cli/output/fd_output.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/table_output.h"
@@ -27,12 +27,6 @@ std::size_t DistinctBoards(const std::vector<BoardRecord>& table) {
   return macs.size();
 }
 
-// The log of a search that only prepares a command: on stderr, or nowhere with --quiet.
-LogSink NotesLog(Session& session, CliEnvironment& env) {
-  return session.Quiet() ? LogSink::Discard()
-                         : LogSink(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
-}
-
 SettingsChange ChangeOf(const ConfigureSettings& settings) {
   return {settings.ip,   settings.mask,   settings.gateway,
           settings.dhcp, settings.newMac, settings.reset};
@@ -40,7 +34,7 @@ SettingsChange ChangeOf(const ConfigureSettings& settings) {
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
            CliEnvironment& env, const SearchStop& stop, const Interrupts& interrupts) {
-  LogSink searchLog = NotesLog(session, env);
+  LogSink searchLog = session.Print().ErrLog();
   session.Driver().RunSearch(searchLog, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
@@ -71,28 +65,11 @@ int Verify(const ConfigureSettings& settings, Session& session, const BoardRecor
 
 }  // namespace
 
-std::optional<int> WriteFailure(CliEnvironment& env) {
-  env.out.flush();
-  env.err.flush();
-  const bool outFailed = !env.out;
-  if (!outFailed && env.err) return std::nullopt;
-  const int error = WriteErrno(outFailed ? env.out : env.err);
-  if (error == EPIPE) return kExitBrokenPipe;
-  if (outFailed && !env.writeFailureTold) {
-    env.writeFailureTold = true;
-    env.err << "pelinor-cli: could not write to stdout"
-            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
-    env.err.flush();
-  }
-  return kExitFailure;
-}
-
 int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
   // --raw promises the bytes as held, wherever they go.
   LogSink log = settings.format != TableFormat::Log ? LogSink::Discard()
-                : settings.raw                      ? LogSink(&env.out, LogSink::LineEnds::AsHeld)
-                               : LogSink(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
+                                                    : session.Print().OutLog(settings.raw);
   // With --fast, --expect N ends the search once N boards answered; polling
   // between ticks lets it end within a millisecond or so of the last reply.
   SearchStop stop;
@@ -107,30 +84,27 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   const SearchEnd end = session.Driver().RunSearch(log, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
-  ReportCutDrain(session, session.Notes());
+  ReportCutDrain(session, session.Print().Notes());
 
   const auto& table = session.Exchange().BoardTable();
   const ConflictReport conflicts = HostConflicts(table, env);
-  if (settings.format == TableFormat::Json) {
-    const std::string json = TableJson(table, &conflicts.perEntry);
-    env.out << (env.outTerminal ? TerminalSafeJson(json) : json);
-  }
+  if (settings.format == TableFormat::Json) session.Print().TableAsJson(table, &conflicts.perEntry);
   if (settings.format == TableFormat::Csv) {
-    env.out << TableCsv(table, env.outTerminal, &conflicts.perEntry);
+    session.Print().TableAsCsv(table, &conflicts.perEntry);
   }
   if (settings.format == TableFormat::Table) {
-    env.out << TableText(table, conflicts.perEntry, env.outTerminal);
+    session.Print().TableAsText(table, conflicts.perEntry);
   }
   if (const auto failed = WriteFailure(env)) return *failed;
-  ReportConflicts(conflicts, session.Notes());
+  ReportConflicts(conflicts, session.Print().Notes());
   if (end == SearchEnd::Stopped) {
     std::ostringstream seconds;
     seconds << std::fixed << std::setprecision(3)
             << std::chrono::duration<double>(env.clock.Now() - start).count();
-    session.Notes() << "pelinor-cli: stopped early: all " << settings.expect
-                    << " expected boards answered within " << seconds.str() << " s\n";
+    session.Print().Notes() << "pelinor-cli: stopped early: all " << settings.expect
+                            << " expected boards answered within " << seconds.str() << " s\n";
   }
-  if (table.empty()) ReportNoAnswer(session, session.Notes());
+  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
   const std::size_t boards = DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {
     env.err << "pelinor-cli: expected at least " << settings.expect << " boards, " << boards
@@ -146,8 +120,8 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
-  LogSink errLog = NotesLog(session, env);
-  LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
+  LogSink errLog = session.Print().ErrLog();
+  LogSink outLog = session.Print().OutLog();
   session.Driver().RunSearch(errLog, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
@@ -156,10 +130,10 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
     env.err << "pelinor-cli: interrupted during the search; nothing was sent\n";
     return interrupts.Status();
   }
-  ReportCutDrain(session, session.Notes());
+  ReportCutDrain(session, session.Print().Notes());
 
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, session.Notes());
+  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
   const EntryChoice chosen = ChooseEntry(table, settings.mac, settings.sender, SenderUse::Always);
   if (!chosen.index) {
     env.err << "pelinor-cli: "
@@ -190,7 +164,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   }
   const auto configured = ConfigureEntry(
       session, *chosen.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
-      settings.sender, errLog);
+      settings.sender);
   if (!configured) {
     env.err << "pelinor-cli: the board could not be chosen; nothing was sent\n";
     return kExitFailure;
@@ -203,8 +177,9 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   if (settings.sender) {
     from.sender = DottedText(*settings.sender);
     from.other = [&](const std::string& other) {
-      session.Notes() << "pelinor-cli: an answer for board " << MacText(sent.Mac()) << " came from "
-                      << other << ", not from " << *from.sender << " (--sender); it is not taken\n";
+      session.Print().Notes() << "pelinor-cli: an answer for board " << MacText(sent.Mac())
+                              << " came from " << other << ", not from " << *from.sender
+                              << " (--sender); it is not taken\n";
     };
   }
   const auto answer =

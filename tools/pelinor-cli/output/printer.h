@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "exchange/exchange_events.h"
+#include "platform/datagram_endpoint.h"
+#include "protocol/board_record.h"
+#include "protocol/datagram.h"
+#include "tools/pelinor-cli/output/board_table_text.h"
+#include "tools/pelinor-cli/output/log_sink.h"
+#include "tools/pelinor-cli/output/results.h"
+#include "tools/pelinor-cli/output/table_output.h"
+#include "tools/pelinor-cli/output/terminal_text.h"
+
+namespace pelinor::cli {
+
+// The summary of an apply run: a table for people, or JSON.
+std::string SummaryTable(const std::vector<ApplyResult>& results);
+std::string SummaryJson(const std::vector<ApplyResult>& results);
+
+// One line of watch events, for people or as JSON, stamped with `time`.
+std::string WatchEventLine(const WatchEvent& event, std::chrono::system_clock::time_point time,
+                           const std::vector<std::string>* flags,
+                           std::optional<TerminalEncoding> terminal);
+std::string WatchEventJson(const WatchEvent& event, std::chrono::system_clock::time_point time,
+                           const std::vector<std::string>* flags);
+
+// The one way the command line writes what it found: the log (as sinks fed
+// by the exchange's events), the board table as JSON or CSV, watch events,
+// apply's summary, the --verbose lines and the loss report. Whether a
+// stream is a terminal, and whether --verbose or --quiet was given, are
+// decided here once. Messages about a command's own course are the
+// commands' to write: its errors on stderr, its warnings and notes through
+// Notes(), which --quiet silences.
+class Printer {
+ public:
+  Printer(std::ostream& out, std::ostream& err, std::optional<TerminalEncoding> outTerminal,
+          std::optional<TerminalEncoding> errTerminal, bool verbose, bool quiet = false)
+      : out_(out),
+        err_(err),
+        outTerminal_(outTerminal),
+        errTerminal_(errTerminal),
+        verbose_(verbose ? &err : nullptr),
+        quiet_(quiet) {}
+
+  // The log on stdout ("\n" line ends, or with `raw` the bytes as held) or on stderr.
+  LogSink OutLog(bool raw = false) const {
+    return raw ? LogSink(&out_, LogSink::LineEnds::AsHeld)
+               : LogSink(&out_, LogSink::LineEnds::Unix, outTerminal_);
+  }
+  // The log of a search that only prepares a command, on stderr; with
+  // --quiet nowhere.
+  LogSink ErrLog() const {
+    return quiet_ ? LogSink::Discard() : LogSink(&err_, LogSink::LineEnds::Unix, errTerminal_);
+  }
+  // Warnings and notes that are not errors: stderr, or with --quiet nowhere.
+  std::ostream& Notes() const;
+
+  // The board table on stdout.
+  void TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
+  void TableAsCsv(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
+  // For reading: one aligned line per entry under a header.
+  void TableAsText(const std::vector<BoardRecord>& table, const EntryFlags& flags) const;
+
+  // One watch event on stdout, in one write, so that an interrupt never
+  // leaves half of a line.
+  void WatchEvent(const cli::WatchEvent& event, std::chrono::system_clock::time_point time,
+                  const std::vector<std::string>* flags, bool json) const;
+  // apply's summary on stdout.
+  void ApplySummary(const std::vector<ApplyResult>& results, bool json) const;
+
+  // --verbose: each datagram taken, sent or not sent, the endpoint made and
+  // the losses as they grow.
+  bool Verbose() const { return verbose_ != nullptr; }
+  void Received(DatagramKind kind, const DatagramOrigin& from) const;
+  void Sent(std::span<const std::uint8_t> bytes, std::uint32_t address, std::uint16_t port) const;
+  void NotSent(std::span<const std::uint8_t> bytes, std::uint32_t address,
+               std::uint16_t port) const;
+  void EndpointMade(int receiveBufferBytes) const;
+  void EndpointFailed() const;
+  void LostSoFar(const DatagramLosses& losses) const;
+
+  // At the end of a command: how many datagrams never reached the exchange
+  // and what would keep them, on stderr. Nothing when none was lost, nor
+  // with --quiet.
+  void Losses(const DatagramLosses& losses, int receiveBuffer, bool fast) const;
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  std::optional<TerminalEncoding> outTerminal_;
+  std::optional<TerminalEncoding> errTerminal_;
+  std::ostream* verbose_;
+  bool quiet_;
+};
+
+}  // namespace pelinor::cli
