@@ -61,8 +61,7 @@ bool Win32Endpoint::SetBroadcast() {
 int Win32Endpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
                           std::uint32_t address) {
   if (const Status sent = socket_.SendTo(bytes, {address, port}); !sent) {
-    lastError_ =
-        socket_.IsOpen() ? win32::ClassifyWinsockError(sent.code) : SocketError::Other;
+    lastError_ = socket_.IsOpen() ? win32::ClassifyWinsockError(sent.code) : SocketError::Other;
     return kSocketError;
   }
   lastError_ = SocketError::None;
