@@ -61,7 +61,7 @@ TEST(Win32System, BinaryOutputWritesTheBytesAsGiven) {
     ASSERT_GE(fd, 0);
     if (c.binary) UseBinaryOutput(fd);
     const std::string text = "a\nb\r\n";
-    EXPECT_EQ(WriteAll(fd, text.data(), text.size()), 0);
+    EXPECT_TRUE(WriteAll(fd, text.data(), text.size()));
     _close(fd);
     std::ifstream in(path, std::ios::binary);
     const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
