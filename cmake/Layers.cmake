@@ -44,8 +44,8 @@ function(pelinor_check_all_listed)
       if(name MATCHES "^ui" AND NOT TARGET ui_framework)
         continue()
       endif()
-      # So are the Linux build's packaging and layer checks on Windows.
-      if(WIN32 AND name MATCHES "^(packaging|layers)$")
+      # So are the Linux build's packaging, layer and document checks on Windows.
+      if(WIN32 AND name MATCHES "^(packaging|layers|docs)$")
         continue()
       endif()
       if(NOT WIN32 AND name STREQUAL "wine")

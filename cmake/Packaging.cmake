@@ -38,6 +38,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Wayland sessions work through XWayland without it; with it Qt talks Wayland.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
+# The demo without the source brings up its namespace's loopback with ip.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iproute2")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR TGZ)

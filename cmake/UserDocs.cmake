@@ -1,5 +1,5 @@
 # What a user of an installed Pelinor reads and types: the manual pages, the
-# bash completion, and the README, copyright and changelog under share/doc.
+# bash completion, and the README with its pages, copyright and changelog under share/doc.
 # Included from Packaging.cmake.
 #
 # The pages of pelinor-cli and pelinor-board are help2man's reading of their
@@ -51,8 +51,6 @@ if(Python3_Interpreter_FOUND AND PELINOR_GZIP AND TARGET pelinor)
             --chapter "The window: pelinor" --name pelinor
             --summary "find VARKEL-26 network boards and set their IP address"
             --version ${PROJECT_VERSION}
-            --skip "Install it" --skip "The Debian package" --skip "The icon"
-            --skip "Pictures of the windows" --skip "Measurements"
             --see-also "pelinor-cli(1)" --see-also "pelinor-board(1)"
     COMMAND ${PELINOR_GZIP} -9 --no-name --force --keep ${PELINOR_MAN_DIR}/pelinor.1
     DEPENDS ${pelinor_man_source}/readme-to-man.py ${PROJECT_SOURCE_DIR}/README.md
@@ -94,3 +92,8 @@ if(PELINOR_GZIP)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's links and pictures lead into docs/ and bench/, so they come along, as in
+# the source.
+file(GLOB pelinor_doc_pages ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${pelinor_doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)

@@ -16,7 +16,7 @@ if [ -n "${PELINOR_LINUX_BIN:-}" ]; then
   linux_bin=$(cd "$PELINOR_LINUX_BIN" && pwd)
 fi
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DPELINOR_WERROR=ON -DPELINOR_LINUX_BIN="$linux_bin"
+  -DCMAKE_BUILD_TYPE=Release -DPELINOR_WERROR=ON -DPELINOR_BUILD_UI=ON -DPELINOR_LINUX_BIN="$linux_bin"
 cmake --build "$dir" -j "${PELINOR_JOBS:-$(nproc)}"
 for program in pelinor pelinor-cli pelinor-board; do
   [ -f "$dir/bin/$program.exe" ] || { echo "build-windows: $program.exe was not built" >&2; exit 1; }

@@ -1,23 +1,27 @@
 #!/bin/sh
-# Builds Pelinor into build/ and starts the window.
+# Builds Pelinor's three programs into build/bin/ and starts the window.
 #
 #   scripts/run.sh           the window, searching this machine's network
 #   scripts/run.sh --demo    three stand-in boards and the window together in a
 #                            private network namespace: nothing reaches the
 #                            real network, and no hardware is needed
+#   scripts/run.sh --build   only builds the three programs (a host without a
+#                            display, or pelinor-cli alone)
 #
 # Installs the Debian packages it needs first (scripts/install-deps.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  sed -n '2,9s/^# \{0,1\}//p' "$0"
+  sed -n '2,11s/^# \{0,1\}//p' "$0"
 }
 
 demo=0
+build_only=0
 case "$#:${1:-}" in
   0:) ;;
   1:--demo) demo=1 ;;
+  1:--build) build_only=1 ;;
   1:-h | 1:--help) usage; exit 0 ;;
   *)
     if [ "$#" -gt 1 ]; then
@@ -31,8 +35,9 @@ case "$#:${1:-}" in
 esac
 
 # A window needs a display; say so before building anything.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session" >&2
+if [ "$build_only" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session," >&2
+  echo "        or build the programs without starting the window: scripts/run.sh --build" >&2
   exit 1
 fi
 
@@ -64,12 +69,14 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 
+cmake --build "$build" --target pelinor pelinor-cli pelinor-board
+if [ "$build_only" -eq 1 ]; then
+  echo "run.sh: built pelinor, pelinor-cli and pelinor-board into $build/bin/" >&2
+  exit 0
+fi
 if [ "$demo" -eq 0 ]; then
-  cmake --build "$build" --target pelinor
   exec "$build/bin/pelinor"
 fi
-
-cmake --build "$build" --target pelinor pelinor-board
 
 echo "Demo: three stand-in boards and the window in a private network namespace." >&2
 echo "      The boards' traffic is shown below; close the window to end the demo." >&2

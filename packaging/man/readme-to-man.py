@@ -93,7 +93,7 @@ def convert_blocks(lines):
         if item:
             j = i + 1
             text = [item.group(2)]
-            while j < len(lines) and lines[j].startswith("   ") and lines[j].strip():
+            while j < len(lines) and lines[j].startswith("  ") and lines[j].strip():
                 text.append(lines[j].strip())
                 j += 1
             mark = item.group(1) if item.group(1)[0].isdigit() else "\\(bu"

@@ -107,13 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"IP address 10.0.0.1 is used by 2 boards: 02:00:00:00:00:01, "
                       "02:00:00:00:00:02",
                       "board 02:00:00:00:00:01: net mask 255.255.0.255 is not contiguous",
-                      "board 02:00:00:00:00:01: IP address 10.0.0.1 is in none of this host's "
-                      "networks (pel0 198.18.0.0/24); it is reachable only after it is "
-                      "reconfigured",
                       "board 02:00:00:00:00:02: net mask 255.255.0.255 is not contiguous",
-                      "board 02:00:00:00:00:02: IP address 10.0.0.1 is in none of this host's "
-                      "networks (pel0 198.18.0.0/24); it is reachable only after it is "
-                      "reconfigured"}}),
+                      // Several boards outside: one line naming them.
+                      "2 boards are in none of this host's networks (pel0 198.18.0.0/24): "
+                      "02:00:00:00:00:01, 02:00:00:00:00:02; they are reachable only after they "
+                      "are reconfigured"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct ChoiceCase {

@@ -78,8 +78,14 @@ TEST_P(ConfigureRequestTest, SendsTheChosenRecordWithTheOptionsApplied) {
 INSTANTIATE_TEST_SUITE_P(
     Options, ConfigureRequestTest,
     ::testing::Values(
-        RequestCase{
-            "nothing", {}, {198, 18, 0, 20}, {255, 255, 255, 0}, {198, 18, 0, 1}, kChosen, 0},
+        // Nothing to change is not sent unless forced, and then as it was filled.
+        RequestCase{"nothing_forced",
+                    {"--force"},
+                    {198, 18, 0, 20},
+                    {255, 255, 255, 0},
+                    {198, 18, 0, 1},
+                    kChosen,
+                    0},
         RequestCase{"ip_and_mask",
                     {"--ip", "198.18.1.5", "--mask", "255.255.0.0"},
                     {198, 18, 1, 5},
@@ -130,8 +136,9 @@ TEST_F(ConfigureCommandTest, BadMacReplyFails) {
   answer = [](const std::vector<std::uint8_t>&) {
     return std::vector<std::vector<std::uint8_t>>{MacReply(type_byte::kBadMac, kChosen)};
   };
-  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--new-mac", "01:00:5e:00:00:01"}),
-            cli::kExitFailure);
+  EXPECT_EQ(
+      Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--new-mac", "01:00:5e:00:00:01", "--force"}),
+      cli::kExitFailure);
   EXPECT_EQ(out.str(), "Bad MAC addr for Board at MAC addr: 00:90:e2:1a:2b:3d reconfigured\n \n");
   EXPECT_NE(err.str().find("refused the request"), std::string::npos);
 }
@@ -141,7 +148,8 @@ TEST_F(ConfigureCommandTest, OnlyThatBoardsAnswerCounts) {
   answer = [](const std::vector<std::uint8_t>&) {
     return std::vector<std::vector<std::uint8_t>>{MacReply(type_byte::kConfigure, kOther)};
   };
-  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--wait", "2"}), cli::kExitFailure);
+  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--ip", "198.18.1.5", "--wait", "2"}),
+            cli::kExitFailure);
   EXPECT_EQ(out.str(), "");
   EXPECT_NE(err.str().find("MAC is unchanged addr: 00:90:e2:1a:2b:3e"), std::string::npos);
   EXPECT_NE(err.str().find("no answer from board 00:90:e2:1a:2b:3d within 2 s"), std::string::npos)
@@ -149,7 +157,8 @@ TEST_F(ConfigureCommandTest, OnlyThatBoardsAnswerCounts) {
 }
 
 TEST_F(ConfigureCommandTest, NoAnswerWithinTheWaitFails) {
-  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--wait", "1.5"}), cli::kExitFailure);
+  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--ip", "198.18.1.5", "--wait", "1.5"}),
+            cli::kExitFailure);
   EXPECT_NE(err.str().find("no answer from board 00:90:e2:1a:2b:3d within 1.5 s"),
             std::string::npos);
   // The search's 4.9 s, then fifteen ticks of waiting.
@@ -160,9 +169,10 @@ TEST_F(ConfigureCommandTest, NoBoardWithThatMacSendsNothing) {
   EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:99", "--ip", "198.18.1.5"}),
             cli::kExitFailure);
   EXPECT_EQ(SentOfType(type_byte::kConfigure), 0);
-  EXPECT_NE(err.str().find("no board with MAC 00:90:e2:1a:2b:99 answered the search; nothing was "
-                           "sent"),
-            std::string::npos);
+  EXPECT_NE(err.str().find("no board with MAC 00:90:e2:1a:2b:99 answered the search; the boards "
+                           "that answered: 00:90:e2:1a:2b:3d, 00:90:e2:1a:2b:3e; nothing was sent"),
+            std::string::npos)
+      << err.str();
 }
 
 TEST_F(ConfigureCommandTest, EmptyNetworkSaysNoBoardAnsweredAndSendsNothing) {
@@ -240,7 +250,8 @@ TEST_F(VerifyTest, FailsWhenTheBoardNoLongerAnswers) {
     boards.clear();
     return Ack(request);
   };
-  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--verify"}), cli::kExitFailure);
+  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--ip", "198.18.1.5", "--verify"}),
+            cli::kExitFailure);
   EXPECT_NE(err.str().find("did not answer the second search"), std::string::npos);
 }
 

@@ -54,8 +54,9 @@ TEST_F(FanOutTest, ConfigureRequestsFanOutToo) {
   answer = [](const std::vector<std::uint8_t>&) {
     return std::vector<std::vector<std::uint8_t>>{MacReply(type_byte::kConfigure, Board{}.mac)};
   };
-  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--all-interfaces"}),
-            cli::kExitSuccess);
+  EXPECT_EQ(
+      Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--ip", "198.18.0.77", "--all-interfaces"}),
+      cli::kExitSuccess);
   std::vector<std::uint32_t> configureTo;
   for (const auto& sent : endpoint.sent) {
     if (sent.bytes[0] == type_byte::kConfigure) configureTo.push_back(sent.address);

@@ -172,7 +172,9 @@ TEST_F(FloodTest, ConfigureFindsTheAnswerBehindABacklogAndEndsOnTime) {
     replies.push_back(AckFor(request));
     return replies;
   };
-  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--wait", "0.5"}), cli::kExitSuccess)
+  EXPECT_EQ(
+      Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--ip", "198.18.0.77", "--wait", "0.5"}),
+      cli::kExitSuccess)
       << err.str();
   EXPECT_EQ(out.str(),
             "Board at MAC addr: 00:90:e2:1a:2b:3d reconfigured\n"
@@ -182,7 +184,9 @@ TEST_F(FloodTest, ConfigureFindsTheAnswerBehindABacklogAndEndsOnTime) {
   answer = nullptr;
   Flood();
   clock.now = {};
-  EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--wait", "0.5"}), cli::kExitFailure);
+  EXPECT_EQ(
+      Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--ip", "198.18.0.77", "--wait", "0.5"}),
+      cli::kExitFailure);
   EXPECT_LE(clock.SecondsSinceStart(), 4.9 + 1.0 + 0.5 + 0.1 + 1e-3);
 }
 

@@ -36,6 +36,8 @@ TEST_F(LossReportTest, ANonzeroCountEndsTheRunOnStderrWithTheRemedyForItsCause) 
        "2 datagrams were lost",
        true,
        false},
+      // A warning, not an error: --quiet keeps it off stderr.
+      {"--quiet", {"search", "--quiet"}, {3488, 0}, nullptr, false, false},
       // Windows keeps no count of a socket's drops: said so, never a 0.
       {"the system's count unknown",
        {"search"},

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, BadCommandLineTest,
     ::testing::Values(
         // usage
-        BadCommandLine{"usage", {}, "A subcommand is required"},
+        BadCommandLine{"usage", {}, "a command is required: search, configure, apply, watch"},
         BadCommandLine{"usage", {"configure", "--ip", "198.18.0.5"}, "--mac is required"},
         BadCommandLine{
             "usage", {"configure", "--mac", kMac, "--ip", "1.2.3.4", "--dhcp"}, "excludes"},

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlanReader, AFileThatCannotBeReadIsNamed) {
   const auto plan = cli::ReadPlanFile("/nonexistent/plan.csv");
   ASSERT_FALSE(plan);
-  EXPECT_EQ(plan.error, "/nonexistent/plan.csv: cannot be read");
+  EXPECT_EQ(plan.error, "/nonexistent/plan.csv: cannot be read: No such file or directory");
 }
 
 }  // namespace

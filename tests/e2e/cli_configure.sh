@@ -37,8 +37,8 @@ printf '%s\n' "Board at MAC addr: 02:00:00:00:00:3c reconfigured" \
   "   (Board will reset with new parameters)" >"$WORK/newmac.want"
 diff -u "$WORK/newmac.want" "$WORK/newmac.out" || fail "new-MAC lines differ"
 
-# A multicast MAC is refused by the board: BadMacReply lines and exit 1.
-expect_status 1 "$CLI" configure --fast --mac 02:00:00:00:00:01 --new-mac 01:00:5e:00:00:01 \
+# A multicast MAC, sent anyway, is refused by the board: BadMacReply lines and exit 1.
+expect_status 1 "$CLI" configure --fast --force --mac 02:00:00:00:00:01 --new-mac 01:00:5e:00:00:01 \
   >"$WORK/bad.out" 2>"$WORK/bad.err"
 printf '%s\n' "Bad MAC addr for Board at MAC addr: 02:00:00:00:00:01 reconfigured" " " \
   >"$WORK/bad.want"

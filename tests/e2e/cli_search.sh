@@ -31,10 +31,10 @@ Search Complete
 WANT
 diff -u "$WORK/rest.want" "$WORK/rest.out" || fail "search log differs"
 # The stand-in boards' 198.18.0.x addresses lie in none of this namespace's
-# networks (it has only 127.0.0.0/8): one note each, nothing else.
-[ "$(count "is in none of this host's networks (lo 127.0.0.0/8)" "$WORK/search.err")" -eq 3 ] ||
+# networks (it has only 127.0.0.0/8): one note naming them, nothing else.
+[ "$(count "3 boards are in none of this host's networks (lo 127.0.0.0/8)" "$WORK/search.err")" -eq 1 ] ||
   fail "no note of the boards' networks: $(cat "$WORK/search.err")"
-! grep -v "is in none of this host's networks" "$WORK/search.err" ||
+! grep -v "are in none of this host's networks" "$WORK/search.err" ||
   fail "unexpected messages: $(cat "$WORK/search.err")"
 
 expect_status 0 "$CLI" search --json --expect 3 >"$WORK/search.json"

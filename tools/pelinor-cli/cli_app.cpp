@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "tools/pelinor-cli/arguments/usage_hints.h"
 #include "tools/pelinor-cli/commands/apply_command.h"
 #include "tools/pelinor-cli/commands/watch_command.h"
 
@@ -37,7 +38,12 @@ struct CommonText {
   bool allInterfaces = false;
   bool fast = false;
   bool verbose = false;
+  bool quiet = false;
+  std::string seconds = "5";
 };
+
+// The longest search a command asks for: an hour, far more than any network needs.
+constexpr int kMostSearchSeconds = 3600;
 
 void AddCommon(CLI::App& command, CommonText& text) {
   command
@@ -61,12 +67,27 @@ void AddCommon(CLI::App& command, CommonText& text) {
   command.add_flag("--verbose", text.verbose,
                    "One line on stderr per datagram sent and received, and the receive buffer "
                    "size (e.g. --verbose)");
+  command.add_flag("-q,--quiet", text.quiet,
+                   "Only errors on stderr: no search log there, no warnings (e.g. --quiet)");
+  command
+      .add_option("--seconds", text.seconds,
+                  "How long each search lasts before \"Search Complete\", 1 to 3600, default 5 "
+                  "(e.g. --seconds 2)")
+      ->type_name("N");
 }
 
 Checked<CommonSettings> CheckCommon(const CommonText& text, CliEnvironment& env) {
   CommonSettings settings;
   settings.fast = text.fast;
   settings.verbose = text.verbose;
+  settings.quiet = text.quiet;
+  const auto seconds = ReadCountOption("--seconds", text.seconds);
+  if (!seconds || *seconds.value < 1 || *seconds.value > kMostSearchSeconds) {
+    return Checked<CommonSettings>::Fail("--seconds \"" + text.seconds +
+                                         "\": expected a whole number of seconds from 1 to " +
+                                         std::to_string(kMostSearchSeconds) + ", e.g. 5");
+  }
+  settings.searchSeconds = *seconds.value;
   const auto targets =
       ChooseTargets(text.interfaces, text.allInterfaces,
                     (text.interfaces.empty() && !text.allInterfaces) ? InterfaceInventory{}
@@ -86,7 +107,7 @@ Checked<CommonSettings> CheckCommon(const CommonText& text, CliEnvironment& env)
 
 struct ConfigureText {
   std::string mac, ip, mask, gateway, newMac, sender, wait = "5";
-  bool dhcp = false, reset = false, verify = false;
+  bool dhcp = false, reset = false, verify = false, force = false;
 };
 
 // The first bad value's message, or nothing when every value reads.
@@ -120,6 +141,7 @@ std::optional<std::string> CheckConfigure(const ConfigureText& text, CLI::App& c
   settings.dhcp = text.dhcp;
   settings.reset = text.reset;
   settings.verify = text.verify;
+  settings.force = text.force;
   return std::nullopt;
 }
 
@@ -135,7 +157,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
   app.require_subcommand(1);
 
   CommonText searchCommon;
-  bool json = false, csv = false, raw = false;
+  bool json = false, csv = false, raw = false, tableText = false;
   std::string expect = "0";
   CLI::App* search = app.add_subcommand(
       "search",
@@ -148,8 +170,13 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
       "--csv", csv, "Instead of the log, the board table as CSV with a header row (e.g. --csv)");
   auto* rawFlag = search->add_flag(
       "--raw", raw, "Write the log bytes as held, with \\r\\n line ends (e.g. --raw)");
+  auto* tableFlag = search->add_flag(
+      "--table", tableText,
+      "Instead of the log, one aligned line per board: MAC, IP or DHCP, mask, gateway, sender, "
+      "text, conflicts (e.g. --table)");
   jsonFlag->excludes(csvFlag);
   rawFlag->excludes(jsonFlag)->excludes(csvFlag);
+  tableFlag->excludes(jsonFlag)->excludes(csvFlag)->excludes(rawFlag);
   search
       ->add_option("--expect", expect,
                    "Exit 1 when fewer than N distinct boards answer; with --fast the search "
@@ -202,10 +229,14 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
                    "When the MAC answered from several addresses with different settings: the "
                    "one meant; the request goes to it alone (e.g. --sender 198.18.0.7)")
       ->type_name("ADDRESS");
+  configure->add_flag("--force", configureText.force,
+                      "Send even what the checks stop: an address another board holds, a mask "
+                      "that is not contiguous, a new MAC that is not unicast, no change (e.g. "
+                      "--force)");
 
   CommonText applyCommon;
   std::string planFile, applyWait = "5";
-  bool applyDryRun = false, applyJson = false, applyVerify = false;
+  bool applyDryRun = false, applyJson = false, applyVerify = false, applyForce = false;
   CLI::App* apply = app.add_subcommand(
       "apply",
       "Configure every board of a plan (the CSV or JSON of search, edited) in one run: one "
@@ -219,6 +250,9 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
   apply->add_flag("--json", applyJson, "The summary as JSON (e.g. --json)");
   apply->add_flag("--verify", applyVerify,
                   "Search once more afterwards and check every configured board (e.g. --verify)");
+  apply->add_flag("--force", applyForce,
+                  "Send even the rows the checks stop: an address another board holds, a mask "
+                  "that is not contiguous (e.g. --force)");
   apply
       ->add_option("--wait", applyWait,
                    "Seconds to wait for each answer (with --fast: for all), default 5 (e.g. "
@@ -256,7 +290,16 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
     env.out << version.what() << "\n";
     return kExitSuccess;
   } catch (const CLI::ParseError& error) {
-    env.err << "pelinor-cli: " << error.what() << "\n"
+    std::vector<CommandOptions> commands;
+    for (CLI::App* command : {search, configure, apply, watch}) {
+      CommandOptions known{command->get_name(), {}};
+      for (const CLI::Option* option : command->get_options()) {
+        for (const std::string& name : option->get_lnames()) known.options.push_back("--" + name);
+      }
+      commands.push_back(std::move(known));
+    }
+    const auto hint = UnknownWordHint(args, commands);
+    env.err << "pelinor-cli: " << (hint ? *hint : std::string(error.what())) << "\n"
             << "Run with --help for more information.\n";
     return kExitUsage;
   }
@@ -275,7 +318,10 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
       return kExitUsage;
     }
     settings.common = std::move(*common.value);
-    settings.format = json ? TableFormat::Json : csv ? TableFormat::Csv : TableFormat::Log;
+    settings.format = json        ? TableFormat::Json
+                      : csv       ? TableFormat::Csv
+                      : tableText ? TableFormat::Table
+                                  : TableFormat::Log;
     settings.raw = raw;
     return RunSearchCommand(settings, env);
   }
@@ -298,6 +344,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
     settings.dryRun = applyDryRun;
     settings.json = applyJson;
     settings.verify = applyVerify;
+    settings.force = applyForce;
     return RunApplyCommand(settings, env);
   }
   if (watch->parsed()) {

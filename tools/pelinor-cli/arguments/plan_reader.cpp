@@ -1,9 +1,12 @@
 #include "tools/pelinor-cli/arguments/plan_reader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -231,6 +234,23 @@ Checked<std::vector<CsvRecord>> SplitCsv(std::string_view text) {
   return Result::Ok(std::move(records));
 }
 
+// A header cell such as "mac;ip" or "mac<TAB>ip": the columns of a plan
+// whose program separated them otherwise (a spreadsheet set to another
+// locale, a paste from a table). Gives how the separator is named.
+std::optional<std::string> OtherSeparator(const std::string& cell) {
+  for (const auto& [separator, name] :
+       {std::pair<char, const char*>{';', "\";\""}, {'\t', "tabs"}, {'|', "\"|\""}}) {
+    if (cell.find(separator) == std::string::npos) continue;
+    std::istringstream parts(cell);
+    bool known = false;
+    for (std::string part; std::getline(parts, part, separator);) {
+      known = known || Known(Trimmed(part));
+    }
+    if (known) return name;
+  }
+  return std::nullopt;
+}
+
 PlanResult ReadCsv(const std::string& file, std::string_view text) {
   auto split = SplitCsv(text);
   if (!split) return PlanResult::Fail(file + ": " + split.error);
@@ -242,6 +262,11 @@ PlanResult ReadCsv(const std::string& file, std::string_view text) {
     const std::string column = Lower(Trimmed(name));
     const std::string where = file + ": line " + std::to_string(header.line) + ": ";
     if (!Known(column)) {
+      if (const auto separator = OtherSeparator(column)) {
+        return PlanResult::Fail(where + "the first line looks separated by " + *separator +
+                                ", not by commas; a plan's columns are separated by commas, as "
+                                "search --csv writes them (e.g. mac,ip,mask)");
+      }
       return PlanResult::Fail(where + "unknown column \"" + name +
                               "\"; a plan has the columns of search --csv (mac, sender, "
                               "description, ip, mask, gateway, dhcp, octet6) and may add "
@@ -414,8 +439,15 @@ Checked<Plan> ReadPlanText(const std::string& file, std::string_view text) {
 }
 
 Checked<Plan> ReadPlanFile(const std::string& file) {
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return PlanResult::Fail(file + ": cannot be read");
+  // The system's reason tells a missing file from a forbidden one.
+  const auto unreadable = [&] {
+    const int error = errno;
+    return PlanResult::Fail(file + ": cannot be read" +
+                            (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+  };
+  if (!in) return unreadable();
   std::string text;
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -425,7 +457,7 @@ Checked<Plan> ReadPlanFile(const std::string& file) {
                               " bytes; not a plan");
     }
   }
-  if (in.bad()) return PlanResult::Fail(file + ": cannot be read");
+  if (in.bad()) return unreadable();
   return ReadPlanText(file, text);
 }
 

@@ -1,9 +1,12 @@
 #include "tools/pelinor-cli/commands/apply_command.h"
 
 #include <algorithm>
+#include <set>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
 #include "tools/pelinor-cli/commands/board_conflicts.h"
+#include "tools/pelinor-cli/commands/name_list.h"
+#include "tools/pelinor-cli/commands/send_checks.h"
 #include "tools/pelinor-cli/run/session.h"
 
 namespace pelinor::cli {
@@ -19,9 +22,27 @@ struct Pending {
 };
 
 // Decides each row against the table; gives the rows that need a request.
+// The boards that the plan gives another address, whose addresses are
+// therefore free for other rows.
+std::set<MacAddress> MovingAway(const std::vector<BoardRecord>& table,
+                                const std::vector<ApplyResult>& results) {
+  std::set<MacAddress> moving;
+  for (const ApplyResult& result : results) {
+    const PlanRow& row = *result.row;
+    const EntryChoice choice = ChooseEntry(table, row.mac, row.sender, SenderUse::WhenAmbiguous);
+    if (!choice.index) continue;
+    const BoardRecord& board = table[*choice.index];
+    if (RequestedRecord(board, row.change).IpAddress() != board.IpAddress()) {
+      moving.insert(board.Mac());
+    }
+  }
+  return moving;
+}
+
 std::vector<Pending> Decide(const ApplySettings& settings, const std::vector<BoardRecord>& table,
                             std::vector<ApplyResult>& results) {
   std::vector<Pending> pending;
+  const std::set<MacAddress> movingAway = MovingAway(table, results);
   for (ApplyResult& result : results) {
     const PlanRow& row = *result.row;
     result.asked = DescribeChange(row.change);
@@ -38,6 +59,16 @@ std::vector<Pending> Decide(const ApplySettings& settings, const std::vector<Boa
     if (AlreadyApplied(board, requested)) {
       result.outcome = ApplyOutcome::Unchanged;
       result.detail = "the board already has these settings; nothing was sent";
+      continue;
+    }
+    const auto refusal =
+        settings.force ? std::nullopt
+                       : RefuseRequest(table, *choice.index, requested,
+                                       {row.change.mask.has_value(), row.change.newMac.has_value()},
+                                       movingAway);
+    if (refusal) {
+      result.outcome = ApplyOutcome::Refused;
+      result.detail = *refusal + "; " + kForceHint;
       continue;
     }
     // A sender named in the plan counts only where it settles which answer
@@ -161,10 +192,10 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
-  ReportCutDrain(session, env.err);
+  ReportCutDrain(session, session.Print().Notes());
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, env.err);
-  ReportConflicts(HostConflicts(table, env), env.err);
+  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
+  ReportConflicts(HostConflicts(table, env), session.Print().Notes());
 
   std::vector<ApplyResult> results;
   for (const PlanRow& row : settings.plan.rows) {
@@ -191,6 +222,12 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
     if (settings.verify && anyConfigured) Verify(session, pending, log, stop);
   }
 
+  const bool anyNotFound = std::any_of(results.begin(), results.end(), [](const ApplyResult& r) {
+    return r.outcome == ApplyOutcome::NotFound;
+  });
+  if (anyNotFound && !table.empty()) {
+    env.err << "pelinor-cli: the boards that answered: " << FirstNames(AnsweredMacs(table)) << "\n";
+  }
   session.Print().ApplySummary(results, settings.json);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
@@ -203,7 +240,8 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   }
   const bool allGood = std::all_of(results.begin(), results.end(),
                                    [](const ApplyResult& r) { return Succeeded(r.outcome); });
-  if (settings.dryRun) env.err << "pelinor-cli: dry run: no configure request was sent\n";
+  if (settings.dryRun)
+    session.Print().Notes() << "pelinor-cli: dry run: no configure request was sent\n";
   return allGood ? kExitSuccess : kExitFailure;
 }
 

@@ -12,6 +12,7 @@ struct ApplySettings {
   bool json = false;
   bool verify = false;
   double waitSeconds = 5;
+  bool force = false;  // send what the checks before sending would stop
 };
 
 // One search, then one configure request per planned board in plan order

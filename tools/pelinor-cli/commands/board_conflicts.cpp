@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "tools/pelinor-cli/commands/name_list.h"
+
 namespace pelinor::cli {
 
 namespace {
@@ -102,6 +104,7 @@ void FindMaskAndNetworkFaults(const std::vector<BoardRecord>& table,
     if (link.up) networks.push_back(&link);
   }
   std::set<std::pair<MacAddress, std::uint32_t>> maskReported, outsideReported;
+  std::vector<std::size_t> outside;  // one entry per board and address, in table order
   for (std::size_t i = 0; i < table.size(); ++i) {
     const BoardRecord& record = table[i];
     const std::string mac = MacText(record.Mac());
@@ -119,17 +122,29 @@ void FindMaskAndNetworkFaults(const std::vector<BoardRecord>& table,
     });
     if (inside) continue;
     Flag(report, i, kOutsideHostNetworks);
-    if (!outsideReported.emplace(record.Mac(), ip).second) continue;
-    std::vector<std::string> names;
-    for (const Ipv4Interface* n : networks) {
-      names.push_back(n->name + " " + DottedText(n->address & n->netMask) + "/" +
-                      std::to_string(PrefixLength(n->netMask)));
-    }
-    report.messages.push_back("board " + mac + ": IP address " + DottedText(ip) +
-                              " is in none of this host's networks (" +
-                              (names.empty() ? std::string("none") : JoinTexts(names)) +
-                              "); it is reachable only after it is reconfigured");
+    if (outsideReported.emplace(record.Mac(), ip).second) outside.push_back(i);
   }
+  if (outside.empty()) return;
+  std::vector<std::string> names;
+  for (const Ipv4Interface* n : networks) {
+    names.push_back(n->name + " " + DottedText(n->address & n->netMask) + "/" +
+                    std::to_string(PrefixLength(n->netMask)));
+  }
+  const std::string where = "none of this host's networks (" +
+                            (names.empty() ? std::string("none") : JoinTexts(names)) + ")";
+  if (outside.size() == 1) {
+    const BoardRecord& record = table[outside.front()];
+    report.messages.push_back("board " + MacText(record.Mac()) + ": IP address " +
+                              DottedText(record.IpAddress()) + " is in " + where +
+                              "; it is reachable only after it is reconfigured");
+    return;
+  }
+  // A bench of boards fresh from the factory all sit outside: one line, not one each.
+  std::vector<std::string> macs;
+  for (const std::size_t i : outside) macs.push_back(MacText(table[i].Mac()));
+  report.messages.push_back(std::to_string(outside.size()) + " boards are in " + where + ": " +
+                            FirstNames(macs) +
+                            "; they are reachable only after they are reconfigured");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
 #include "tools/pelinor-cli/commands/board_conflicts.h"
+#include "tools/pelinor-cli/commands/name_list.h"
+#include "tools/pelinor-cli/commands/send_checks.h"
 #include "tools/pelinor-cli/output/fd_output.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/table_output.h"
@@ -82,7 +84,7 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   const SearchEnd end = session.Driver().RunSearch(log, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
-  ReportCutDrain(session, env.err);
+  ReportCutDrain(session, session.Print().Notes());
 
   const auto& table = session.Exchange().BoardTable();
   const ConflictReport conflicts = HostConflicts(table, env);
@@ -90,16 +92,19 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   if (settings.format == TableFormat::Csv) {
     session.Print().TableAsCsv(table, &conflicts.perEntry);
   }
+  if (settings.format == TableFormat::Table) {
+    session.Print().TableAsText(table, conflicts.perEntry);
+  }
   if (const auto failed = WriteFailure(env)) return *failed;
-  ReportConflicts(conflicts, env.err);
+  ReportConflicts(conflicts, session.Print().Notes());
   if (end == SearchEnd::Stopped) {
     std::ostringstream seconds;
     seconds << std::fixed << std::setprecision(3)
             << std::chrono::duration<double>(env.clock.Now() - start).count();
-    env.err << "pelinor-cli: stopped early: all " << settings.expect
-            << " expected boards answered within " << seconds.str() << " s\n";
+    session.Print().Notes() << "pelinor-cli: stopped early: all " << settings.expect
+                            << " expected boards answered within " << seconds.str() << " s\n";
   }
-  if (table.empty()) ReportNoAnswer(session, env.err);
+  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
   const std::size_t boards = DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {
     env.err << "pelinor-cli: expected at least " << settings.expect << " boards, " << boards
@@ -125,21 +130,38 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
     env.err << "pelinor-cli: interrupted during the search; nothing was sent\n";
     return interrupts.Status();
   }
-  ReportCutDrain(session, env.err);
+  ReportCutDrain(session, session.Print().Notes());
 
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, env.err);
+  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
   const EntryChoice chosen = ChooseEntry(table, settings.mac, settings.sender, SenderUse::Always);
   if (!chosen.index) {
     env.err << "pelinor-cli: "
             << (chosen.error.empty()
-                    ? "no board with MAC " + MacText(settings.mac) + " answered the search"
+                    ? "no board with MAC " + MacText(settings.mac) + " answered the search" +
+                          (table.empty()
+                               ? std::string()
+                               : "; the boards that answered: " + FirstNames(AnsweredMacs(table)))
                     : chosen.error)
             << "; nothing was sent\n";
     return kExitFailure;
   }
 
   const SettingsChange change = ChangeOf(settings);
+  const BoardRecord requested = RequestedRecord(table[*chosen.index], change);
+  if (!settings.force) {
+    if (AlreadyApplied(table[*chosen.index], requested)) {
+      env.out << "Board " << MacText(settings.mac)
+              << " already has these settings: unchanged; nothing was sent\n";
+      return WriteFailure(env).value_or(kExitSuccess);
+    }
+    const auto refusal = RefuseRequest(table, *chosen.index, requested,
+                                       {settings.mask.has_value(), settings.newMac.has_value()});
+    if (refusal) {
+      env.err << "pelinor-cli: " << *refusal << "; " << kForceHint << "\n";
+      return kExitFailure;
+    }
+  }
   const auto configured = ConfigureEntry(
       session, *chosen.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
       settings.sender);
@@ -155,8 +177,9 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   if (settings.sender) {
     from.sender = DottedText(*settings.sender);
     from.other = [&](const std::string& other) {
-      env.err << "pelinor-cli: an answer for board " << MacText(sent.Mac()) << " came from "
-              << other << ", not from " << *from.sender << " (--sender); it is not taken\n";
+      session.Print().Notes() << "pelinor-cli: an answer for board " << MacText(sent.Mac())
+                              << " came from " << other << ", not from " << *from.sender
+                              << " (--sender); it is not taken\n";
     };
   }
   const auto answer =

@@ -13,7 +13,7 @@
 
 namespace pelinor::cli {
 
-enum class TableFormat { Log, Json, Csv };
+enum class TableFormat { Log, Json, Csv, Table };
 
 struct SearchSettings {
   CommonSettings common;
@@ -32,6 +32,7 @@ struct ConfigureSettings {
   double waitSeconds = 5;
   bool verify = false;
   std::optional<std::uint32_t> sender;
+  bool force = false;  // send what the checks before sending would stop
 };
 
 // Both run with settings already checked; they give the exit status.

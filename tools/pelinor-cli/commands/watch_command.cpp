@@ -80,7 +80,8 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
     std::set<std::string> now;
     for (const std::string& message :
          FindConflicts(session.Exchange().BoardTable(), host).messages) {
-      if (reported.count(message) == 0) env.err << "pelinor-cli: " << message << "\n";
+      if (reported.count(message) == 0)
+        session.Print().Notes() << "pelinor-cli: " << message << "\n";
       now.insert(message);
     }
     reported = std::move(now);

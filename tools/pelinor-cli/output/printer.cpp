@@ -229,6 +229,16 @@ void Printer::TableAsCsv(const std::vector<BoardRecord>& table, const EntryFlags
   out_ << TableCsv(table, outTerminal_, flags);
 }
 
+void Printer::TableAsText(const std::vector<BoardRecord>& table, const EntryFlags& flags) const {
+  out_ << TableText(table, flags, outTerminal_);
+}
+
+std::ostream& Printer::Notes() const {
+  // Without a buffer every write is dropped.
+  static std::ostream nowhere(nullptr);
+  return quiet_ ? nowhere : err_;
+}
+
 void Printer::Received(DatagramKind kind, const DatagramOrigin& from) const {
   if (verbose_ == nullptr) return;
   *verbose_ << "pelinor-cli: received " << DatagramKindName(kind) << " (" << from.length
@@ -271,7 +281,7 @@ void Printer::LostSoFar(const DatagramLosses& losses) const {
 }
 
 void Printer::Losses(const DatagramLosses& losses, int receiveBuffer, bool fast) const {
-  if (losses.Total() == 0) return;
+  if (losses.Total() == 0 || quiet_) return;
   err_ << "pelinor-cli: " << losses.Total() << " datagrams were lost before they could be read (";
   if (losses.systemKnown) {
     err_ << losses.system << " dropped by the system";

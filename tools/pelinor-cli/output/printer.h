@@ -12,6 +12,7 @@
 #include "platform/datagram_endpoint.h"
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
+#include "tools/pelinor-cli/output/board_table_text.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/results.h"
 #include "tools/pelinor-cli/output/table_output.h"
@@ -32,30 +33,40 @@ std::string WatchEventJson(const WatchEvent& event, std::chrono::system_clock::t
 
 // The one way the command line writes what it found: the log (as sinks fed
 // by the exchange's events), the board table as JSON or CSV, watch events,
-// apply's summary, the --verbose lines and the loss report. Whether a stream is a terminal, and
-// whether
-// --verbose was given, are decided here once. Messages about a command's
-// own course are the commands' to write.
+// apply's summary, the --verbose lines and the loss report. Whether a
+// stream is a terminal, and whether --verbose or --quiet was given, are
+// decided here once. Messages about a command's own course are the
+// commands' to write: its errors on stderr, its warnings and notes through
+// Notes(), which --quiet silences.
 class Printer {
  public:
   Printer(std::ostream& out, std::ostream& err, std::optional<TerminalEncoding> outTerminal,
-          std::optional<TerminalEncoding> errTerminal, bool verbose)
+          std::optional<TerminalEncoding> errTerminal, bool verbose, bool quiet = false)
       : out_(out),
         err_(err),
         outTerminal_(outTerminal),
         errTerminal_(errTerminal),
-        verbose_(verbose ? &err : nullptr) {}
+        verbose_(verbose ? &err : nullptr),
+        quiet_(quiet) {}
 
   // The log on stdout ("\n" line ends, or with `raw` the bytes as held) or on stderr.
   LogSink OutLog(bool raw = false) const {
     return raw ? LogSink(&out_, LogSink::LineEnds::AsHeld)
                : LogSink(&out_, LogSink::LineEnds::Unix, outTerminal_);
   }
-  LogSink ErrLog() const { return LogSink(&err_, LogSink::LineEnds::Unix, errTerminal_); }
+  // The log of a search that only prepares a command, on stderr; with
+  // --quiet nowhere.
+  LogSink ErrLog() const {
+    return quiet_ ? LogSink::Discard() : LogSink(&err_, LogSink::LineEnds::Unix, errTerminal_);
+  }
+  // Warnings and notes that are not errors: stderr, or with --quiet nowhere.
+  std::ostream& Notes() const;
 
   // The board table on stdout.
   void TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
   void TableAsCsv(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
+  // For reading: one aligned line per entry under a header.
+  void TableAsText(const std::vector<BoardRecord>& table, const EntryFlags& flags) const;
 
   // One watch event on stdout, in one write, so that an interrupt never
   // leaves half of a line.
@@ -76,7 +87,8 @@ class Printer {
   void LostSoFar(const DatagramLosses& losses) const;
 
   // At the end of a command: how many datagrams never reached the exchange
-  // and what would keep them, on stderr. Nothing when none was lost.
+  // and what would keep them, on stderr. Nothing when none was lost, nor
+  // with --quiet.
   void Losses(const DatagramLosses& losses, int receiveBuffer, bool fast) const;
 
  private:
@@ -85,6 +97,7 @@ class Printer {
   std::optional<TerminalEncoding> outTerminal_;
   std::optional<TerminalEncoding> errTerminal_;
   std::ostream* verbose_;
+  bool quiet_;
 };
 
 }  // namespace pelinor::cli

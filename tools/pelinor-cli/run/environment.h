@@ -53,6 +53,10 @@ struct CommonSettings {
   std::vector<BroadcastTarget> targets;
   bool fast = false;
   bool verbose = false;
+  // Every search lasts this long before "Search Complete".
+  int searchSeconds = 5;
+  // Only errors on stderr: no search log there, no warnings.
+  bool quiet = false;
 };
 
 }  // namespace pelinor::cli

@@ -42,8 +42,13 @@ std::optional<Received> ReceivedOf(const ExchangeEvent& event) {
 }  // namespace
 
 ExchangeDriver::ExchangeDriver(BoardExchange& exchange, VerboseEndpoint& endpoint, TickClock& clock,
-                               bool fast, const Printer& printer)
-    : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), printer_(printer) {
+                               bool fast, const Printer& printer, long searchTicks)
+    : exchange_(exchange),
+      endpoint_(endpoint),
+      clock_(clock),
+      fast_(fast),
+      printer_(printer),
+      searchTicks_(std::max(1L, searchTicks)) {
   exchange_.AddListener(*this);
 }
 
@@ -146,6 +151,7 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
   awaitedFrom_ = nullptr;
   exchange_.Search();
   log.Flush();
+  long steps = 0;  // of the countdown so far
   // Without a socket nothing went out, so nothing can come back.
   for (long tick = 0; !endpoint_.CreateFailed() && !log.Failed(); ++tick) {
     if (tick > 0) {
@@ -166,7 +172,9 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
     log.Flush();
     if (stop.done && stop.done()) return StopSearch(log, stop.takeWaiting);
     const bool counting = exchange_.SearchCountdown() != 0;
-    exchange_.StepCountdown();
+    // The countdown's steps due by the end of this tick, spread evenly.
+    const long due = std::min<long>(kSearchTicks, (tick + 1) * kSearchTicks / searchTicks_);
+    for (; steps < due; ++steps) exchange_.StepCountdown();
     log.Flush();
     if (!counting) break;
     if (exchange_.SearchCountdown() == 0) {  // "Search Complete" was written

@@ -54,14 +54,18 @@ enum class SearchEnd { Complete, Stopped };
 //
 // A search tick takes one waiting datagram, or with `fast` every waiting one
 // until the next tick is due, then steps the search countdown. Either way
-// "Search Complete" comes with the fiftieth tick; then whatever is waiting
+// "Search Complete" comes with the last tick of the search (the fiftieth
+// unless asked otherwise); then whatever is waiting
 // is taken at once, for at most kFinalDrainTime, and the search ends. No
 // flood of datagrams can make a search last longer than that, nor a wait
 // for an answer longer than its time plus one tick.
 class ExchangeDriver final : private ExchangeListener {
  public:
+  // A search runs `searchTicks` ticks before "Search Complete" (the
+  // exchange's own fifty when left at that): the exchange's countdown is
+  // stepped evenly over them.
   ExchangeDriver(BoardExchange& exchange, VerboseEndpoint& endpoint, TickClock& clock, bool fast,
-                 const Printer& printer);
+                 const Printer& printer, long searchTicks = kSearchTicks);
   ~ExchangeDriver() override;
   ExchangeDriver(const ExchangeDriver&) = delete;
   ExchangeDriver& operator=(const ExchangeDriver&) = delete;
@@ -114,6 +118,7 @@ class ExchangeDriver final : private ExchangeListener {
   TickClock& clock_;
   bool fast_;
   const Printer& printer_;
+  long searchTicks_;
   // Where the events go: everything to log_, except, while answers are
   // awaited, an answer naming one of *awaited_ (from awaitedFrom_'s sender,
   // when it names one), which goes to answerLog_.

@@ -26,10 +26,13 @@ class Session {
  public:
   Session(const CommonSettings& settings, CliEnvironment& env)
       : targets_(settings.targets),
-        printer_(env.out, env.err, env.outTerminal, env.errTerminal, settings.verbose),
+        printer_(env.out, env.err, env.outTerminal, env.errTerminal, settings.verbose,
+                 settings.quiet),
         endpoint_(new VerboseEndpoint(env.makeEndpoint(), printer_)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system),
-        driver_(exchange_, *endpoint_, env.clock, settings.fast, printer_),
+        driver_(exchange_, *endpoint_, env.clock, settings.fast, printer_,
+                settings.searchSeconds *
+                    (std::chrono::milliseconds(std::chrono::seconds(1)) / kTickInterval)),
         clock_(env.clock),
         err_(env.err),
         fast_(settings.fast) {
