@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -153,6 +157,50 @@ TEST(LogViewAttach, ANewControlGetsTheWholeText) {
   view.Show(kUsing + kBoard, 1);
   EXPECT_FALSE(view.LastShowAppended());
   ExpectShowsWhole(second, kUsing + kBoard);
+}
+
+// What the window system holds of a shown control once the events of a
+// refresh were handled (its own repaints only) is what a repaint of the
+// whole control then draws: new lines in sight are drawn, the scroll bar
+// moves on; and the scroll bars are those of lines simply appended.
+TEST(LogViewPaint, ARefreshDrawsWhatAWholeRepaintDraws) {
+  const auto makeEdit = [](QPlainTextEdit& edit) {
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.setFocusPolicy(Qt::NoFocus);  // no caret, which blinks
+    edit.resize(300, 160);
+    edit.show();
+  };
+  const auto drawn = [](QPlainTextEdit& edit) {
+    QApplication::processEvents();
+    return edit.screen()->grabWindow(edit.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  QPlainTextEdit edit;
+  QPlainTextEdit plain;
+  makeEdit(edit);
+  makeEdit(plain);
+  LogView view;
+  view.Attach(&edit);
+  std::string log = kUsing;
+  view.Show(log, 1);
+  plain.setPlainText(QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size())));
+  drawn(edit);
+  for (int i = 0; i < 6; ++i) {  // in sight at first, then below it
+    SCOPED_TRACE("refresh " + std::to_string(i + 1));
+    log += kBoard;
+    view.Show(log, 1);
+    ASSERT_TRUE(view.LastShowAppended());
+    QTextCursor end(plain.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromLatin1(kBoard.data(), static_cast<qsizetype>(kBoard.size())));
+    const QImage shown = drawn(edit);
+    edit.repaint();
+    EXPECT_TRUE(shown == drawn(edit));
+    drawn(plain);
+    EXPECT_EQ(edit.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
+    EXPECT_EQ(edit.verticalScrollBar()->pageStep(), plain.verticalScrollBar()->pageStep());
+    EXPECT_EQ(edit.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
+  }
+  EXPECT_GT(edit.verticalScrollBar()->maximum(), 0) << "the last lines came below the view";
 }
 
 TEST(LogViewAttach, NothingHappensWithoutAControl) {

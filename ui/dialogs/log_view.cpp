@@ -1,7 +1,10 @@
 #include "ui/dialogs/log_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -53,18 +56,50 @@ void LogView::ReplaceAll(const std::string& logText) {
 void LogView::AppendTail(const std::string& logText) {
   if (logText.size() == shownLength_) return;
   QTextDocument* document = edit_->document();
-  QTextCursor end(document);
-  end.movePosition(QTextCursor::End);
-  end.insertText(Latin1(logText.data() + shownLength_, logText.size() - shownLength_));
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  // The log ends with a line end, so the last block is empty and takes the first new line.
+  const int firstNew = document->blockCount() - 1;
+  const bool scrolledDown = edit_->verticalScrollBar()->maximum() > 0;
+  const bool scrolledAcross = edit_->horizontalScrollBar()->maximum() > 0;
+  {
+    // The plain-text layout asks for the whole view to be repainted whenever
+    // more than one line comes at once, though the new lines are below what
+    // the view shows from the first line. It still lays the new lines out;
+    // only what it would tell the edit is held back, and told below, line by
+    // line, so the edit repaints just the new lines it shows (none, once the
+    // log fills the view) and sets its scroll bar.
+    const QSignalBlocker quiet(layout);
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    end.insertText(Latin1(logText.data() + shownLength_, logText.size() - shownLength_));
+  }
+  Q_EMIT layout->documentSizeChanged(layout->documentSize());
+  // A scroll bar that comes or goes resizes the view once the events queued
+  // meanwhile are handled, and a view made narrower is not drawn again by
+  // itself: it is drawn whole after that.
+  if (scrolledDown != (edit_->verticalScrollBar()->maximum() > 0) ||
+      scrolledAcross != (edit_->horizontalScrollBar()->maximum() > 0)) {
+    QWidget* viewport = edit_->viewport();
+    QMetaObject::invokeMethod(
+        viewport, [viewport] { viewport->update(); }, Qt::QueuedConnection);
+  }
+  for (QTextBlock block = document->findBlockByNumber(firstNew); block.isValid();
+       block = block.next()) {
+    Q_EMIT layout->updateBlock(block);
+  }
   // As after a whole replace, the refresh itself leaves nothing to undo (and
   // the undo stack does not grow with the log).
   document->clearUndoRedoStacks();
 }
 
 void LogView::ShowFromStart() {
-  QTextCursor start(edit_->document());
-  start.movePosition(QTextCursor::Start);
-  edit_->setTextCursor(start);
+  // Putting back a caret that is already at the start would still repaint it.
+  const QTextCursor caret = edit_->textCursor();
+  if (caret.position() != 0 || caret.hasSelection()) {
+    QTextCursor start(edit_->document());
+    start.movePosition(QTextCursor::Start);
+    edit_->setTextCursor(start);
+  }
   edit_->verticalScrollBar()->setValue(0);
   edit_->horizontalScrollBar()->setValue(0);
 }
