@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
   if (wait4(child, &status, 0, &usage) != child) return 2;
   std::FILE* report = std::fopen(argv[1], "w");
   if (report == nullptr) return 2;
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
   std::fprintf(report, "%.6f %.6f %ld\n", seconds(usage.ru_utime), seconds(usage.ru_stime),
                usage.ru_maxrss);
   std::fclose(report);

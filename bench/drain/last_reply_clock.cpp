@@ -54,8 +54,8 @@ __attribute__((destructor)) void ReportAtExit() {
   const char* path = std::getenv("PELINOR_LAST_REPLY_REPORT");
   if (path == nullptr || taken == 0) return;
   if (std::FILE* file = std::fopen(path, "a")) {
-    std::fprintf(file, "last %lld.%09ld %lld\n", static_cast<long long>(last.tv_sec),
-                 last.tv_nsec, taken);
+    std::fprintf(file, "last %lld.%09ld %lld\n", static_cast<long long>(last.tv_sec), last.tv_nsec,
+                 taken);
     std::fclose(file);
   }
 }
