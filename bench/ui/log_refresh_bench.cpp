@@ -1,14 +1,17 @@
 // What a log refresh costs in the real main window, by how many boards the log
 // already holds: the refresh after one new reply (decode, three log lines and
 // RefreshLog) with the events it leaves handled before the next one, as they
-// are between two real ticks; the same with a repaint forced; and for
-// comparison the whole-text replace of the control that each refresh once was.
+// are between two real ticks; the same with a repaint forced; the refresh
+// after text was typed into the log, which puts the whole log in again; and
+// for comparison the whole-text replace of the control (setPlainText) that
+// each refresh once was.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <memory>
 #include <string>
 
@@ -86,6 +89,25 @@ void BM_WholeTextReplace(benchmark::State& state) {
   }
 }
 
+// The refresh after something was typed into the log control: the whole log
+// goes in again, as the refresh finds the control no longer holding what it
+// left there.
+void BM_WholeTextRefreshAfterTyping(benchmark::State& state) {
+  LoggedWindow logged(static_cast<int>(state.range(0)));
+  auto* edit = logged.Window().GetDlgItemAs<QPlainTextEdit>(main_window_ids::kLog);
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTextCursor typing(edit->document());
+    typing.movePosition(QTextCursor::Start);
+    typing.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, 2);
+    typing.insertText(QStringLiteral("x"));
+    QApplication::processEvents();
+    state.ResumeTiming();
+    logged.Window().Exchange().TakeDatagram();
+    QApplication::processEvents();
+  }
+}
+
 BENCHMARK(BM_RefreshAfterOneReply)
     ->Arg(100)
     ->Arg(1000)
@@ -97,6 +119,12 @@ BENCHMARK(BM_RefreshAfterOneReplyAndPaint)
     ->Arg(1000)
     ->Arg(10000)
     ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeTextRefreshAfterTyping)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(20)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeTextReplace)
     ->Arg(100)

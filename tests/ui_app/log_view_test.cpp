@@ -23,6 +23,8 @@ void ExpectShowsWhole(const QPlainTextEdit& edit, const std::string& log) {
   QPlainTextEdit reference;
   reference.setPlainText(QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size())));
   ASSERT_EQ(edit.toPlainText(), reference.toPlainText());
+  // The raw text keeps what the plain text makes alike (a no-break space is a space there).
+  ASSERT_EQ(edit.document()->toRawText(), reference.document()->toRawText());
   ASSERT_EQ(edit.blockCount(), reference.blockCount());
   EXPECT_EQ(edit.textCursor().position(), 0);
   EXPECT_FALSE(edit.textCursor().hasSelection());
@@ -68,10 +70,15 @@ Step Grow(std::string lines) {
 Step Become(std::string text) {
   return {[text](std::string& log, QPlainTextEdit&) { log = text; }, false, true};
 }
-Step UserTypes(std::string typed, std::string lines) {
-  return {[typed, lines](std::string& log, QPlainTextEdit& edit) {
+Step UserTypes(std::string typed, std::string lines, int at = -1) {
+  return {[typed, lines, at](std::string& log, QPlainTextEdit& edit) {
             edit.setFocus();
             edit.moveCursor(QTextCursor::End);
+            if (at >= 0) {
+              QTextCursor caret = edit.textCursor();
+              caret.setPosition(at);
+              edit.setTextCursor(caret);
+            }
             QTest::keyClicks(
                 &edit, QString::fromLatin1(typed.data(), static_cast<qsizetype>(typed.size())));
             log += lines;
@@ -121,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"TypedTextIsReplaced",
                  kUsing,
                  {UserTypes("typed", kBoard), Grow(kBoard), UserTypes("\b\b\b", ""), Grow(kBoard)}},
+        Scenario{"TypedInTheMiddleOfTheLog",
+                 kUsing + kBoard + kBoard,
+                 {UserTypes("\b\bab", kBoard, 70), Grow(kBoard), UserTypes("z", "", 0),
+                  UserTypes("\b\b", "", 200)}},
+        Scenario{"ANoBreakSpaceInPlaceOfASpace",
+                 kUsing + kBoard,
+                 {Become(kUsing + "Response from 127.0.0.2: Lab\xa0"
+                                  "bench\r\n"),
+                  Grow(kBoard)}},
         Scenario{"SameLengthOtherText",
                  kUsing + kBoard,
                  {Become(kUsing + std::string(kBoard.size(), 'x')), Grow(kBoard)}},

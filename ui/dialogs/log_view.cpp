@@ -5,8 +5,10 @@
 #include <QSignalBlocker>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace pelinor {
 
@@ -14,6 +16,27 @@ namespace {
 
 QString Latin1(const char* bytes, std::size_t length) {
   return QString::fromLatin1(bytes, static_cast<qsizetype>(length));
+}
+
+// The log's text as the control's document holds it: each line end ("\r\n",
+// or a lone "\r" or "\n") one block separator. mark: a byte offset of the
+// log, whose place in the result is put in markAt.
+QString AsHeld(const std::string& logText, std::size_t mark, qsizetype& markAt) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(logText.size()));
+  markAt = -1;
+  for (std::size_t i = 0; i < logText.size(); ++i) {
+    if (i == mark) markAt = text.size();
+    const char c = logText[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < logText.size() && logText[i + 1] == '\n') ++i;
+      text += QChar::ParagraphSeparator;
+    } else {
+      text += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+  }
+  if (markAt < 0) markAt = text.size();
+  return text;
 }
 
 }  // namespace
@@ -29,7 +52,12 @@ void LogView::Show(const std::string& logText, std::uint64_t generation) {
   if (lastAppended_) {
     AppendTail(logText);
   } else {
-    ReplaceAll(logText);
+    // Within one generation the log only grew since the last refresh, so
+    // whatever the control holds beyond what it was left with can only have
+    // come from the user (or a line end split between two refreshes).
+    const bool grown =
+        shownValid_ && generation == shownGeneration_ && logText.size() >= shownLength_;
+    ReplaceAll(logText, grown ? shownLength_ : logText.size());
   }
   ShowFromStart();
   RememberShown(logText, generation);
@@ -49,8 +77,39 @@ bool LogView::StillHoldsShownPrefixOf(const std::string& logText, std::uint64_t 
            logText[shownLength_] == '\n');
 }
 
-void LogView::ReplaceAll(const std::string& logText) {
-  edit_->setPlainText(Latin1(logText.data(), logText.size()));
+// Putting a whole log of thousands of lines in again costs tens of
+// milliseconds, nearly all of it in building the document's blocks; what
+// differs (a few typed characters, the lines after a search's first) is
+// usually a small part of it. The control's text is compared with the log's
+// first `kept` bytes (what it was left holding, before the user changed it):
+// only the part between their longest common start and end is replaced, and
+// the rest of the log appended, which leaves the same text as a whole replace.
+void LogView::ReplaceAll(const std::string& logText, std::size_t kept) {
+  QTextDocument* document = edit_->document();
+  if (document->isEmpty()) {
+    edit_->setPlainText(Latin1(logText.data(), logText.size()));
+    return;
+  }
+  const QString held = document->toRawText();
+  qsizetype keptEnd = 0;  // where the kept bytes end in `wanted`
+  const QString wanted = AsHeld(logText, kept, keptEnd);
+  qsizetype start = 0;
+  const qsizetype most = std::min(held.size(), keptEnd);
+  while (start < most && held[start] == wanted[start]) ++start;
+  qsizetype end = 0;
+  while (end < most - start && held[held.size() - 1 - end] == wanted[keptEnd - 1 - end]) ++end;
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  QTextCursor middle(document);
+  middle.setPosition(static_cast<int>(start));
+  middle.setPosition(static_cast<int>(held.size() - end), QTextCursor::KeepAnchor);
+  middle.insertText(wanted.mid(start, keptEnd - start - end), QTextCharFormat());
+  if (keptEnd < wanted.size()) {
+    QTextCursor tail(document);
+    tail.movePosition(QTextCursor::End);
+    tail.insertText(wanted.mid(keptEnd), QTextCharFormat());
+  }
+  document->setUndoRedoEnabled(undo);
 }
 
 void LogView::AppendTail(const std::string& logText) {
@@ -116,12 +175,13 @@ void LogView::RememberShown(const std::string& logText, std::uint64_t generation
 std::string LogView::Text() const {
   if (edit_ == nullptr) return {};
   // The control keeps lines as blocks; the log ends each one with "\r\n".
-  const QString text = edit_->toPlainText();
+  // The raw text, since the plain text makes a no-break space a space.
+  const QString text = edit_->document()->toRawText();
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(text.size()) +
                 static_cast<std::size_t>(edit_->blockCount()));
   for (const QChar ch : text) {
-    if (ch == QLatin1Char('\n')) {
+    if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator || ch == QLatin1Char('\n')) {
       bytes += "\r\n";
     } else {
       const char16_t code = ch.unicode();
