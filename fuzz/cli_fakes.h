@@ -51,7 +51,7 @@ class FakeSocket final : public DatagramEndpoint {
     ReceivedDatagram next = std::move(network_.waiting.front());
     network_.waiting.pop_front();
     if (next.bytes.size() > maxSize) {
-      error_ = SocketError::Other;
+      error_ = SocketError::TooLong;
       return std::nullopt;
     }
     return next;

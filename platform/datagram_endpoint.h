@@ -13,7 +13,9 @@ namespace pelinor {
 inline constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFFu;  // 255.255.255.255
 inline constexpr int kSocketError = -1;
 
-enum class SocketError { None, WouldBlock, Other };
+// TooLong: a receive took a datagram over its size and lost it; unlike
+// Other it is no fault of the socket, so whoever reads on need not stop.
+enum class SocketError { None, WouldBlock, TooLong, Other };
 
 // Datagrams that arrived for this endpoint but were never handed on.
 struct DatagramLosses {

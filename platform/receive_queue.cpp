@@ -61,18 +61,24 @@ bool ReceiveQueue::Push(std::span<const std::uint8_t> bytes, std::uint32_t sende
   return true;
 }
 
-bool ReceiveQueue::PushTooLong(std::uint32_t sender, std::uint16_t port) {
-  if (!Room(0)) return false;
+bool ReceiveQueue::PushTooLong(std::size_t size, std::uint32_t sender, std::uint16_t port) {
+  // Never less than one byte over the longest kept, whatever the caller knew.
+  size = std::max(size, kLongestDatagram + 1);
+  if (!Room(size)) return false;
   Reserve();
-  Append({write_, 0, sender, port, true});
+  Append({write_, static_cast<std::uint32_t>(std::min<std::size_t>(size, UINT32_MAX)), sender, port,
+          true});
+  bytes_ += slots_[(head_ + count_ - 1) % limits_.datagrams].size;
   return true;
 }
 
 std::optional<ReceiveQueue::Front> ReceiveQueue::Peek() const {
   if (count_ == 0) return std::nullopt;
   const Slot& slot = slots_[head_];
+  // An over-long one's size is only counted: none of its bytes were kept.
+  const std::size_t kept = slot.tooLong ? 0 : slot.size;
   return Front{
-      {ring_.get() + slot.position % ringSize_, slot.size}, slot.sender, slot.port, slot.tooLong};
+      {ring_.get() + slot.position % ringSize_, kept}, slot.sender, slot.port, slot.tooLong};
 }
 
 void ReceiveQueue::DropFront() {

@@ -57,7 +57,14 @@ class ReceiveQueue {
 
   // False when the datagram was refused (and counted in Dropped).
   bool Push(std::span<const std::uint8_t> bytes, std::uint32_t sender, std::uint16_t port);
-  bool PushTooLong(std::uint32_t sender, std::uint16_t port);
+  // Stands for a datagram of `size` bytes that is too long to keep: it holds
+  // no bytes, but counts its size against the byte bound, so that a flood of
+  // them cannot take every slot from the replies behind it.
+  bool PushTooLong(std::size_t size, std::uint32_t sender, std::uint16_t port);
+  // Where the length is not known: one byte over the longest kept.
+  bool PushTooLong(std::uint32_t sender, std::uint16_t port) {
+    return PushTooLong(kLongestDatagram + 1, sender, port);
+  }
   std::optional<Entry> Pop();  // a copy of the oldest, then dropped
   std::optional<Front> Peek() const;
   void DropFront();

@@ -39,6 +39,20 @@ _pelinor_files() {
   fi
 }
 
+# The interface names that begin with the word typed. Anyone who may name an
+# interface chooses these words, so they never go through compgen -W, whose
+# word list is expanded (an interface named $(cmd) would run cmd); each is
+# offered quoted as the shell needs it.
+_pelinor_interfaces() {
+  local path name quoted
+  for path in /sys/class/net/*; do
+    [[ -e $path ]] || continue
+    name=${path##*/}
+    printf -v quoted '%q' "$name"
+    if [[ $name == "$cur"* || $quoted == "$cur"* ]]; then COMPREPLY+=("$quoted"); fi
+  done
+}
+
 _pelinor() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -65,10 +79,7 @@ _pelinor() {
   type=$(awk -v name="$prev" '$1 == name { print $2; exit }' <<<"$options")
   if [[ $prev == -* && -n $type ]]; then
     case $prev in
-      --interface)
-        local IFS=$'\n'
-        COMPREPLY=($(compgen -W "$(command ls /sys/class/net 2>/dev/null)" -- "$cur"))
-        ;;
+      --interface) _pelinor_interfaces ;;
       --config) _pelinor_files json ;;
       --plan | --file | --out) _pelinor_files 'csv|json' ;;
     esac

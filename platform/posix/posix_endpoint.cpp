@@ -117,7 +117,9 @@ int PosixEndpoint::ReadBatch() {
     header.msg_controllen = b.control[i].size();
     header.msg_flags = 0;
   }
-  return recvmmsg(socket_.Fd(), b.headers.data(), kBatch, MSG_DONTWAIT, nullptr);
+  // MSG_TRUNC: an over-long datagram's length is then its real one, which
+  // the queue counts against its byte bound.
+  return recvmmsg(socket_.Fd(), b.headers.data(), kBatch, MSG_DONTWAIT | MSG_TRUNC, nullptr);
 }
 
 void PosixEndpoint::NoteSystemDrops(const msghdr& header) {
@@ -150,10 +152,10 @@ void PosixEndpoint::Drain() {
         sender = ntohl(from->sin_addr.s_addr);
         port = ntohs(from->sin_port);
       }
+      const std::size_t length = batch_->headers[static_cast<unsigned>(i)].msg_len;
       if ((header.msg_flags & MSG_TRUNC) != 0) {
-        queue_.PushTooLong(sender, port);
+        queue_.PushTooLong(length, sender, port);
       } else {
-        const std::size_t length = batch_->headers[static_cast<unsigned>(i)].msg_len;
         queue_.Push({batch_->payload[static_cast<unsigned>(i)].data(), length}, sender, port);
       }
     }
@@ -202,7 +204,7 @@ bool PosixEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
   // An over-long datagram is taken and lost, never handed on cut.
   if (entry->tooLong || entry->bytes.size() > maxSize) {
     queue_.DropFront();
-    lastError_ = SocketError::Other;
+    lastError_ = SocketError::TooLong;
     return false;
   }
   into.bytes.assign(entry->bytes.begin(), entry->bytes.end());

@@ -137,7 +137,9 @@ class CliTest : public ::testing::Test {
         board.mask = DottedOctets(asked.NetMask());
         board.gateway = DottedOctets(asked.Gateway());
         const bool changed = asked.NewMac() != asked.Mac();
-        acks.push_back(MacReply(changed ? 0x81 : 0x01, board.mac));
+        // From the board that took it, as a real board answers.
+        endpoint.incoming.push_back(
+            Incoming(MacReply(changed ? 0x81 : 0x01, board.mac), board.sender));
       }
       return acks;
     };

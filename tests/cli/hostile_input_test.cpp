@@ -110,6 +110,28 @@ TEST_F(CliTest, CsvOnATerminalHasNoLineBreakButTheRecordEnds) {
   EXPECT_NE(out.str().find("\"a,\"\"b\"\"\r\n\x1b[2J\xc3\xa9\""), std::string::npos);
 }
 
+// A board's quote or backslash cannot close or forge the quoted text of a
+// watch line, on a terminal or not.
+TEST_F(CliTest, WatchLinesEscapeQuotesAndBackslashesOnATerminalToo) {
+  Board board;
+  board.description = "a\" [x] \\\x1b\xe9";
+  boards.push_back(board);
+  interrupted = [this] { return clock.SecondsSinceStart() >= 2; };
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal);
+    if (terminal)
+      outTerminal = TerminalEncoding::Utf8;
+    else
+      outTerminal.reset();
+    out.str("");
+    clock.now = {};
+    EXPECT_EQ(Run({"watch", "--interval", "1"}), cli::kExitSuccess) << err.str();
+    EXPECT_NE(out.str().find(", \"a\\x22 [x] \\x5c\\x1b\xc3\xa9\" [outside-host-networks]\n"),
+              std::string::npos)
+        << out.str();
+  }
+}
+
 // A stream of junk that never lets up: the run still ends on time.
 class FloodTest : public CliTest {
  protected:

@@ -123,8 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "share it"},
         // JSON
         BadPlan{"JsonSyntax", "p.json", "[{\"mac\": ]",
-                "p.json: not valid JSON (byte 10); a plan is an array of objects as search "
+                "p.json: entry 1: not valid JSON (byte 10); a plan is an array of objects as "
+                "search --json writes them"},
+        BadPlan{"JsonSyntaxOutsideTheArray", "p.json", "{\"mac\": ]",
+                "p.json: not valid JSON (byte 9); a plan is an array of objects as search "
                 "--json writes them"},
+        BadPlan{"JsonSyntaxBetweenEntries", "p.json", R"([{"mac": "02:00:00:00:00:01"} {}])",
+                "p.json: entry 2: not valid JSON (byte 31); a plan is an array of objects as "
+                "search --json writes them"},
+        BadPlan{"JsonNumberOutOfRange", "p.json",
+                R"([{"mac": "02:00:00:00:00:01"}, {"mac": "02:00:00:00:00:02", "ip": 1e999}])",
+                "p.json: entry 2: not valid JSON: number overflow parsing '1e999'; a plan is an "
+                "array of objects as search --json writes them"},
+        BadPlan{"JsonNumberOutOfRangeAsEntry", "p.json", "[-1e400]",
+                "p.json: entry 1: not valid JSON: number overflow parsing '-1e400'; a plan is "
+                "an array of objects as search --json writes them"},
+        BadPlan{"JsonKeyTwice", "p.json",
+                R"([{"mac": "02:00:00:00:00:01"}, {"mac": "02:00:00:00:00:02", "ip": "198.18.0.2",
+                    "ip": "198.18.0.3"}])",
+                "p.json: entry 2: field \"ip\" is given twice"},
+        BadPlan{"JsonNullKeyTwice", "p.json",
+                R"([{"mac": "02:00:00:00:00:01", "ip": null, "ip": null}])",
+                "p.json: entry 1: field \"ip\" is given twice"},
         BadPlan{"JsonNotArray", "p.json", "{\"mac\": \"02:00:00:00:00:01\"}",
                 "p.json: a JSON plan is an array of objects as search --json writes them"},
         BadPlan{"JsonUnknownField", "p.json", R"([{"mac": "02:00:00:00:00:01", "netmask": "x"}])",

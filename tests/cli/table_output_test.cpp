@@ -58,6 +58,28 @@ TEST(TableJson, FullDescriptionRunsIntoSender) {
   EXPECT_EQ(parsed[0]["description"], expected + "127.0.0.2");
 }
 
+// Every byte a board may send, one per description: on a terminal the
+// JSON holds no DEL and no C1 character raw, and parses to the same table.
+TEST(TableJson, OnATerminalDelAndC1AreEscapedAndTheJsonIsTheSame) {
+  std::vector<BoardRecord> table;
+  for (int byte = 1; byte < 256; ++byte) {
+    Board board;
+    board.description = std::string(1, static_cast<char>(byte)) + "x";
+    table.push_back(Received(board));
+  }
+  const std::string json = cli::TableJson(table);
+  const std::string safe = cli::TerminalSafeJson(json);
+  EXPECT_EQ(nlohmann::json::parse(safe), nlohmann::json::parse(json));
+  EXPECT_EQ(safe.find('\x7f'), std::string::npos);
+  for (char c1 = '\x80'; c1 <= '\x9f'; ++c1) {
+    EXPECT_EQ(safe.find(std::string("\xc2") + c1), std::string::npos) << int(c1);
+  }
+  EXPECT_NE(safe.find(R"("description": "\u009bx")"), std::string::npos);
+  EXPECT_NE(safe.find(R"("description": "\u007fx")"), std::string::npos);
+  // Latin-1 letters past the C1 range stay as they are.
+  EXPECT_NE(safe.find("\"description\": \"\xc2\xa0x\""), std::string::npos);
+}
+
 TEST(TableCsv, HeaderRowThenOneQuotedRowPerEntry) {
   Board board;
   board.description = "Lab, \"north\" caf\xe9";

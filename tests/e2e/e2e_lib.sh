@@ -74,6 +74,20 @@ expect_status() {
   [ "$got" -eq "$want" ] || fail "exit status $got, expected $want: $*"
 }
 
+# expect_output WANT OUT ERR CMD... : as expect_status, with CMD's stdout in OUT
+# and its stderr in ERR; a failure shows both (a redirection of
+# expect_status itself would swallow its message).
+expect_output() {
+  want=$1 out=$2 errfile=$3
+  shift 3
+  set +e
+  "$@" >"$out" 2>"$errfile"
+  got=$?
+  set -e
+  [ "$got" -eq "$want" ] ||
+    fail "exit status $got, expected $want: $*: $(cat "$out" "$errfile" | tail -n 20)"
+}
+
 # count TEXT FILE : how many lines of FILE hold TEXT.
 count() {
   grep -c -F -- "$1" "$2" || true

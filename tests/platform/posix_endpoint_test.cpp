@@ -128,7 +128,7 @@ TEST(PosixEndpoint, TakesWholeDatagramsUpToTheLimitWithTheirSender) {
 
   // The over-long one is taken from the queue and lost, never handed on cut.
   EXPECT_FALSE(endpoint.ReceiveFrom(kMaxDatagramSize).has_value());
-  EXPECT_NE(endpoint.LastError(), SocketError::WouldBlock);
+  EXPECT_EQ(endpoint.LastError(), SocketError::TooLong);
 
   const auto whole = endpoint.ReceiveFrom(kMaxDatagramSize);
   ASSERT_TRUE(whole.has_value());

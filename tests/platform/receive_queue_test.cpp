@@ -51,14 +51,37 @@ TEST(ReceiveQueue, HandsOnInArrivalOrderAndRefusesPastEitherBound) {
 TEST(ReceiveQueue, AnOverLongDatagramKeepsItsPlaceAndCountsTowardsTheBound) {
   ReceiveQueue queue({2, 1 << 20});
   EXPECT_TRUE(queue.Push(Bytes(4, 1), 1, 1));
-  EXPECT_TRUE(queue.PushTooLong(2, 2));
-  EXPECT_FALSE(queue.PushTooLong(3, 3));
+  EXPECT_TRUE(queue.PushTooLong(1700, 2, 2));
+  EXPECT_FALSE(queue.PushTooLong(1700, 3, 3));
   EXPECT_EQ(queue.Dropped(), 1u);
+  EXPECT_EQ(queue.Bytes(), 4u + 1700u);
   EXPECT_FALSE(queue.Pop()->tooLong);
   const auto cut = queue.Pop();
   ASSERT_TRUE(cut.has_value());
   EXPECT_TRUE(cut->tooLong);
+  EXPECT_TRUE(cut->bytes.empty());
   EXPECT_EQ(cut->sender, 2u);
+  EXPECT_EQ(queue.Bytes(), 0u);
+}
+
+// Over-long datagrams weigh their size: a flood of them fills the byte bound
+// long before the slots, so the small replies behind them still find room.
+TEST(ReceiveQueue, AFloodOfOverLongDatagramsLeavesSlotsForReplies) {
+  ReceiveQueue queue;  // the endpoint's own bounds
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < 20000; ++i) {
+    kept += queue.PushTooLong(1501 + i % 500, 1, 1) ? 1 : 0;
+  }
+  EXPECT_LT(kept, queue.Limits().bytes / 1500 + 1);
+  EXPECT_LT(queue.Size(), queue.Limits().datagrams);
+  EXPECT_LE(queue.Bytes(), queue.Limits().bytes);
+  // Once the reader has taken them, a reply fits again.
+  while (queue.Pop()) {
+  }
+  EXPECT_TRUE(queue.Push(Bytes(7, 3), 2, 9999));
+  // Even a length the caller did not know counts as over the longest kept.
+  EXPECT_TRUE(queue.PushTooLong(0, 1, 1));
+  EXPECT_EQ(queue.Bytes(), 7u + ReceiveQueue::kLongestDatagram + 1);
 }
 
 // The bytes lie round a ring: whatever mix of sizes comes and goes, a

@@ -88,7 +88,7 @@ class FakeEndpoint final : public DatagramEndpoint {
       ReceivedDatagram next = std::move(state_.incoming.front());
       state_.incoming.pop_front();
       if (next.bytes.size() <= maxSize) return next;
-      lastError_ = SocketError::Other;  // consumed and lost, as on a real socket
+      lastError_ = SocketError::TooLong;  // consumed and lost, as on a real socket
       return std::nullopt;
     }
     lastError_ = SocketError::WouldBlock;

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <random>
@@ -165,21 +167,26 @@ class BoardLoop {
 // Written whole under another name and then renamed, so that whoever waits
 // for the file never reads it half written.
 bool WriteReadyFile(const std::string& path, const std::string& startLine) {
-  const std::string partial = path + ".partial";
-  // Never through a link someone else left at that name.
-  const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // A new file of a name no one could foresee (mkstemp creates it with
+  // O_EXCL), so that no file, hard link or symbolic link someone left beside
+  // the ready file is ever written through, even when the boards run as root.
+  std::string partial = path + ".partial.XXXXXX";
+  const int fd = mkostemp(partial.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "w");
+  std::FILE* file = fchmod(fd, 0644) == 0 ? fdopen(fd, "w") : nullptr;
   if (file == nullptr) {
     close(fd);
-    return false;
-  }
-  const bool written = std::fprintf(file, "%s\n", startLine.c_str()) >= 0;
-  if (std::fclose(file) != 0 || !written) {
     std::remove(partial.c_str());
     return false;
   }
-  return std::rename(partial.c_str(), path.c_str()) == 0;
+  const bool written = std::fprintf(file, "%s\n", startLine.c_str()) >= 0;
+  if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    std::remove(partial.c_str());
+    errno = error;
+    return false;
+  }
+  return true;
 }
 
 std::string StartLine(const BoardOptions& options, std::size_t boards) {

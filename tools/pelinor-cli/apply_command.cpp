@@ -48,6 +48,8 @@ std::vector<Pending> Decide(const ApplySettings& settings, const std::vector<Boa
       if (sender) result.detail = "to " + DottedText(*sender) + " alone";
       continue;
     }
+    // Not sent until it is: an interrupt may come first.
+    result.outcome = ApplyOutcome::NotSent;
     pending.push_back({&result, *choice.index, sender, {}});
   }
   return pending;
@@ -69,11 +71,16 @@ void Record(Pending& item, BoardAnswer answer) {
   }
 }
 
+constexpr const char* kNotReached = "interrupted before its request was sent";
+
+// An interrupt ends the sending: what is in flight gets one more tick, and
+// the rows not reached stay "not sent".
 void Send(const ApplySettings& settings, Session& session, std::vector<Pending>& pending,
-          LogSink& log) {
+          LogSink& log, const std::function<bool()>& interrupted) {
   const std::chrono::duration<double> wait(settings.waitSeconds);
   std::vector<Pending*> sent;
   for (Pending& item : pending) {
+    if (interrupted()) break;
     const SettingsChange& change = item.result->row->change;
     const auto configured = ConfigureEntry(
         session, item.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
@@ -88,18 +95,35 @@ void Send(const ApplySettings& settings, Session& session, std::vector<Pending>&
       sent.push_back(&item);
       continue;
     }
-    Record(item,
-           session.Driver().WaitForAnswer({item.sent.Mac(), item.sent.NewMac()}, wait, log, log));
+    Record(item, session.Driver().WaitForAnswer({item.sent.Mac(), item.sent.NewMac()}, wait, log,
+                                                log, interrupted));
   }
-  if (sent.empty()) return;
-  std::vector<std::vector<MacAddress>> groups;
-  for (const Pending* item : sent) groups.push_back({item->sent.Mac(), item->sent.NewMac()});
-  const auto answers = session.Driver().WaitForAnswers(groups, wait, log, log);
-  for (std::size_t i = 0; i < sent.size(); ++i) Record(*sent[i], answers[i]);
+  if (!sent.empty()) {
+    std::vector<std::vector<MacAddress>> groups;
+    for (const Pending* item : sent) groups.push_back({item->sent.Mac(), item->sent.NewMac()});
+    const auto answers = session.Driver().WaitForAnswers(groups, wait, log, log, interrupted);
+    for (std::size_t i = 0; i < sent.size(); ++i) Record(*sent[i], answers[i]);
+  }
+  if (!interrupted()) return;
+  for (Pending& item : pending) {
+    if (item.result->outcome == ApplyOutcome::NotSent) item.result->detail = kNotReached;
+    if (item.result->outcome == ApplyOutcome::NoAnswer) {
+      item.result->detail = "interrupted before its answer came";
+    }
+  }
 }
 
-void Verify(Session& session, std::vector<Pending>& pending, LogSink& log) {
-  session.Driver().RunSearch(log);
+void Verify(Session& session, std::vector<Pending>& pending, LogSink& log, const SearchStop& stop) {
+  session.Driver().RunSearch(log, stop);
+  // A search cut short says nothing of who did not answer it.
+  if (stop.done()) {
+    for (Pending& item : pending) {
+      if (item.result->outcome == ApplyOutcome::Configured) {
+        item.result->detail = "not verified: interrupted";
+      }
+    }
+    return;
+  }
   const auto& table = session.Exchange().BoardTable();
   for (Pending& item : pending) {
     ApplyResult& result = *item.result;
@@ -126,9 +150,13 @@ void Verify(Session& session, std::vector<Pending>& pending, LogSink& log) {
 }  // namespace
 
 int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
+  const Interrupts interrupts(env);
+  SearchStop stop;
+  stop.done = interrupts.check;
+  stop.takeWaiting = false;
   Session session(settings.common, env);
   LogSink log(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
-  session.Driver().RunSearch(log);
+  session.Driver().RunSearch(log, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
@@ -143,17 +171,36 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
     result.row = &row;
     results.push_back(std::move(result));
   }
-  std::vector<Pending> pending = Decide(settings, table, results);
-  if (!settings.dryRun) {
-    Send(settings, session, pending, log);
+  std::vector<Pending> pending;
+  if (interrupts.check()) {
+    // The table of an interrupted search is not the network's: nothing is decided from it.
+    for (ApplyResult& result : results) {
+      result.asked = DescribeChange(result.row->change);
+      result.outcome = ApplyOutcome::NotSent;
+      result.detail = "interrupted during the search";
+    }
+  } else {
+    pending = Decide(settings, table, results);
+  }
+  if (!settings.dryRun && !pending.empty()) {
+    Send(settings, session, pending, log, interrupts.check);
     const bool anyConfigured = std::any_of(pending.begin(), pending.end(), [](const Pending& p) {
       return p.result->outcome == ApplyOutcome::Configured;
     });
-    if (settings.verify && anyConfigured) Verify(session, pending, log);
+    if (settings.verify && anyConfigured) Verify(session, pending, log, stop);
   }
 
-  env.out << (settings.json ? SummaryJson(results) : SummaryTable(results));
+  const std::string summary = settings.json ? SummaryJson(results) : SummaryTable(results);
+  env.out << (settings.json && env.outTerminal ? TerminalSafeJson(summary) : summary);
   if (const auto failed = WriteFailure(env)) return *failed;
+  if (interrupts.check()) {
+    const auto sent = std::count_if(pending.begin(), pending.end(), [](const Pending& p) {
+      return p.result->outcome != ApplyOutcome::NotSent;
+    });
+    env.err << "pelinor-cli: interrupted: " << sent << " of " << pending.size()
+            << " configure requests were sent\n";
+    return interrupts.Status();
+  }
   const bool allGood = std::all_of(results.begin(), results.end(),
                                    [](const ApplyResult& r) { return Succeeded(r.outcome); });
   if (settings.dryRun) env.err << "pelinor-cli: dry run: no configure request was sent\n";

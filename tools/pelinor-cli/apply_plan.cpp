@@ -105,6 +105,8 @@ const char* OutcomeText(ApplyOutcome outcome) {
       return "refused";
     case ApplyOutcome::VerifyFailed:
       return "verify failed";
+    case ApplyOutcome::NotSent:
+      return "not sent";
   }
   return "?";
 }

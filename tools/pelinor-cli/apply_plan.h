@@ -43,6 +43,7 @@ enum class ApplyOutcome {
   NotFound,
   Refused,  // the MAC is ambiguous, or the sender named is not among its answers
   VerifyFailed,
+  NotSent,  // interrupted before its request went out
 };
 
 const char* OutcomeText(ApplyOutcome outcome);

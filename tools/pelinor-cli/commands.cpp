@@ -30,10 +30,15 @@ SettingsChange ChangeOf(const ConfigureSettings& settings) {
 }
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
-           CliEnvironment& env) {
+           CliEnvironment& env, const SearchStop& stop, const Interrupts& interrupts) {
   LogSink searchLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
-  session.Driver().RunSearch(searchLog);
+  session.Driver().RunSearch(searchLog, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted: board " << MacText(sent.Mac())
+            << " acknowledged the request; it was not verified\n";
+    return interrupts.Status();
+  }
   const auto& table = session.Exchange().BoardTable();
   const auto found = FindConfigured(table, sent, settings.sender);
   const std::string name = MacText(sent.NewMac());
@@ -97,7 +102,10 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
 
   const auto& table = session.Exchange().BoardTable();
   const ConflictReport conflicts = HostConflicts(table, env);
-  if (settings.format == TableFormat::Json) env.out << TableJson(table, &conflicts.perEntry);
+  if (settings.format == TableFormat::Json) {
+    const std::string json = TableJson(table, &conflicts.perEntry);
+    env.out << (env.outTerminal ? TerminalSafeJson(json) : json);
+  }
   if (settings.format == TableFormat::Csv) {
     env.out << TableCsv(table, env.outTerminal, &conflicts.perEntry);
   }
@@ -121,13 +129,21 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
 }
 
 int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) {
+  const Interrupts interrupts(env);
+  SearchStop stop;
+  stop.done = interrupts.check;
+  stop.takeWaiting = false;
   Session session(settings.common, env);
   LogSink errLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
   LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
-  session.Driver().RunSearch(errLog);
+  session.Driver().RunSearch(errLog, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
   if (ReportNoSocket(session, env.err)) return kExitFailure;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted during the search; nothing was sent\n";
+    return interrupts.Status();
+  }
   ReportCutDrain(session, env.err);
 
   const auto& table = session.Exchange().BoardTable();
@@ -153,12 +169,32 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   const BoardRecord sent = *configured;
 
   const std::vector<MacAddress> names{sent.Mac(), sent.NewMac()};
-  const auto answer = session.Driver().WaitForAnswer(
-      names, std::chrono::duration<double>(settings.waitSeconds), outLog, errLog);
+  // With --sender, only the board at that address may answer for it.
+  AnswerFrom from;
+  if (settings.sender) {
+    from.sender = DottedText(*settings.sender);
+    from.other = [&](const std::string& other) {
+      env.err << "pelinor-cli: an answer for board " << MacText(sent.Mac()) << " came from "
+              << other << ", not from " << *from.sender << " (--sender); it is not taken\n";
+    };
+  }
+  const auto answer =
+      session.Driver().WaitForAnswer(names, std::chrono::duration<double>(settings.waitSeconds),
+                                     outLog, errLog, interrupts.check, from);
   if (const auto failed = WriteFailure(env)) return *failed;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted: the configure request to board " << MacText(sent.Mac())
+            << " was sent; "
+            << (answer == BoardAnswer::ConfigureAck  ? "the board acknowledged it"
+                : answer == BoardAnswer::BadMacReply ? "the board refused it (bad MAC address)"
+                                                     : "no answer had come")
+            << "\n";
+    return interrupts.Status();
+  }
   switch (answer) {
     case BoardAnswer::ConfigureAck:
-      return settings.verify ? Verify(settings, session, sent, env) : kExitSuccess;
+      return settings.verify ? Verify(settings, session, sent, env, stop, interrupts)
+                             : kExitSuccess;
     case BoardAnswer::BadMacReply:
       env.err << "pelinor-cli: board " << MacText(sent.Mac())
               << " refused the request (bad MAC address " << MacText(sent.NewMac()) << ")\n";

@@ -7,8 +7,10 @@ namespace pelinor::cli {
 
 namespace {
 
-// Losses in a row after which a drain stops, so that an error that keeps
-// coming back cannot hold it until its bound.
+// Errors in a row after which a drain stops, so that an error that keeps
+// coming back cannot hold it until its bound. An over-long datagram is no
+// error: taking it costs what reading it costs, and whatever waits behind
+// it is read on.
 constexpr int kLossesInARow = 64;
 
 const char* KindName(DatagramKind kind) {
@@ -40,7 +42,14 @@ ExchangeDriver::ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& e
 ExchangeDriver::Take ExchangeDriver::TakeOne() {
   auto handled = exchange_.TakeDatagram();
   if (!handled) {
-    return endpoint_.LastError() == SocketError::WouldBlock ? Take::NothingWaiting : Take::Lost;
+    switch (endpoint_.LastError()) {
+      case SocketError::WouldBlock:
+        return Take::NothingWaiting;
+      case SocketError::TooLong:
+        return Take::TooLong;
+      default:
+        return Take::Lost;
+    }
   }
   if (verbose_ != nullptr) {
     *verbose_ << "pelinor-cli: received " << KindName(handled->decoded.kind) << " ("
@@ -53,18 +62,25 @@ ExchangeDriver::Take ExchangeDriver::TakeOne() {
 }
 
 ExchangeDriver::DrainEnd ExchangeDriver::Drain(TickClock::TimePoint until,
-                                               const std::vector<MacAddress>* macs) {
+                                               const std::vector<MacAddress>* macs,
+                                               const AnswerFrom* from) {
   int losses = 0;
   for (std::size_t taken = 0; taken < kMostPerDrain; ++taken) {
     if (clock_.Now() >= until) return DrainEnd::Bound;
     const Take take = TakeOne();
     if (take == Take::NothingWaiting) return DrainEnd::NothingWaiting;
+    if (take == Take::TooLong) continue;
     if (take == Take::Lost) {
       if (++losses >= kLossesInARow) return DrainEnd::Bound;
       continue;
     }
     losses = 0;
-    if (macs != nullptr && IsAnswer(lastTaken_->decoded, *macs)) return DrainEnd::Answer;
+    if (macs == nullptr || !IsAnswer(lastTaken_->decoded, *macs)) continue;
+    if (from != nullptr && from->sender && lastTaken_->senderAddress != *from->sender) {
+      if (from->other) from->other(lastTaken_->senderAddress);
+      continue;
+    }
+    return DrainEnd::Answer;
   }
   return DrainEnd::Bound;
 }
@@ -105,6 +121,18 @@ bool ExchangeDriver::PollUntil(TickClock::TimePoint moment, const std::function<
   return false;
 }
 
+SearchEnd ExchangeDriver::StopSearch(LogSink& log, bool takeWaiting) {
+  // A round cut short still takes every reply that is waiting, as one that
+  // reached "Search Complete" does: a board that answered in time has
+  // answered, whether or not its reply's tick came.
+  if (takeWaiting && !log.Failed()) {
+    finalDrainCut_ = Drain(clock_.Now() + kFinalDrainTime) == DrainEnd::Bound;
+    Flush(log);
+  }
+  log.Finish();
+  return SearchEnd::Stopped;
+}
+
 SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
   const auto start = clock_.Now();
   finalDrainCut_ = false;
@@ -115,18 +143,20 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
     if (tick > 0) {
       const auto moment = start + tick * kTickInterval;
       if (stop.done && stop.pollBetweenTicks && PollUntil(moment, stop.done, log)) {
-        log.Finish();
-        return SearchEnd::Stopped;
+        return StopSearch(log, stop.takeWaiting);
       }
       clock_.SleepUntil(moment);
     }
-    const Take take = TakeOne();
-    if (fast_ && take != Take::NothingWaiting) Drain(start + (tick + 1) * kTickInterval);
-    Flush(log);
-    if (stop.done && stop.done()) {
-      log.Finish();
-      return SearchEnd::Stopped;
+    const auto nextTick = start + (tick + 1) * kTickInterval;
+    Take take = TakeOne();
+    // An over-long datagram does not use up the tick's one datagram.
+    for (std::size_t skipped = 0;
+         take == Take::TooLong && skipped < kMostPerDrain && clock_.Now() < nextTick; ++skipped) {
+      take = TakeOne();
     }
+    if (fast_ && take != Take::NothingWaiting) Drain(nextTick);
+    Flush(log);
+    if (stop.done && stop.done()) return StopSearch(log, stop.takeWaiting);
     const bool counting = exchange_.SearchCountdown() != 0;
     exchange_.StepCountdown();
     Flush(log);
@@ -148,22 +178,27 @@ void ExchangeDriver::Configure(LogSink& log) {
 
 BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
-                                          LogSink& otherLog) {
-  return WaitForAnswers({macs}, wait, answerLog, otherLog).front();
+                                          LogSink& otherLog,
+                                          const std::function<bool()>& interrupted,
+                                          const AnswerFrom& from) {
+  return WaitForAnswers({macs}, wait, answerLog, otherLog, interrupted, from).front();
 }
 
 std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
     const std::vector<std::vector<MacAddress>>& groups, std::chrono::duration<double> wait,
-    LogSink& answerLog, LogSink& otherLog) {
+    LogSink& answerLog, LogSink& otherLog, const std::function<bool()>& interrupted,
+    const AnswerFrom& from) {
   std::vector<BoardAnswer> answers(groups.size(), BoardAnswer::None);
   std::size_t open = groups.size();
   const auto named = [](const std::vector<MacAddress>& group, const MacAddress& mac) {
     return std::find(group.begin(), group.end(), mac) != group.end();
   };
   const auto start = clock_.Now();
+  bool lastTick = false;
   for (long tick = 1; open > 0 && !otherLog.Failed(); ++tick) {
     const auto moment = start + tick * kTickInterval;
-    if (moment - start > wait) break;
+    if (moment - start > wait || lastTick) break;
+    lastTick = interrupted && interrupted();
     clock_.SleepUntil(moment);
     while (open > 0) {
       std::vector<MacAddress> waiting;
@@ -171,7 +206,7 @@ std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
         if (answers[g] == BoardAnswer::None)
           waiting.insert(waiting.end(), groups[g].begin(), groups[g].end());
       }
-      if (Drain(moment + kTickInterval, &waiting) != DrainEnd::Answer) break;
+      if (Drain(moment + kTickInterval, &waiting, &from) != DrainEnd::Answer) break;
       const DecodedDatagram& taken = lastTaken_->decoded;
       for (std::size_t g = 0; g < groups.size(); ++g) {
         if (answers[g] != BoardAnswer::None || !named(groups[g], taken.mac)) continue;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "exchange/board_exchange.h"
@@ -25,6 +26,14 @@ inline constexpr std::chrono::milliseconds kPollSlice{1};
 
 enum class BoardAnswer { ConfigureAck, BadMacReply, None };
 
+// Whose answers count: with `sender`, only those from that address (dotted
+// text); an answer naming the board from elsewhere is passed to `other`
+// and not taken as the board's.
+struct AnswerFrom {
+  std::optional<std::string> sender;
+  std::function<void(const std::string& from)> other;
+};
+
 // When a search may end before "Search Complete". `done` is asked after
 // every tick and, with `pollBetweenTicks`, after every datagram taken in
 // between (every kPollSlice), so that it can end within a few milliseconds
@@ -32,6 +41,9 @@ enum class BoardAnswer { ConfigureAck, BadMacReply, None };
 struct SearchStop {
   std::function<bool()> done;
   bool pollBetweenTicks = false;
+  // Whether a stop still takes the replies that are waiting; not when the
+  // stop is an interrupt that ends the command.
+  bool takeWaiting = true;
 };
 
 enum class SearchEnd { Complete, Stopped };
@@ -53,7 +65,7 @@ class ExchangeDriver {
 
   // Searches (the first tick), ticks until "Search Complete", then takes
   // what is waiting. Ends early when the log can no longer be written, or
-  // when `stop` says so (Stopped).
+  // when `stop` says so (Stopped), then too after taking what is waiting.
   SearchEnd RunSearch(LogSink& log, const SearchStop& stop = {});
 
   // Runs Configure, whose hooks decide what is sent.
@@ -62,14 +74,19 @@ class ExchangeDriver {
   // Ticks until a ConfigureAck or BadMacReply naming one of `macs` is taken,
   // or until `wait` has passed, taking every waiting datagram on each tick.
   // That answer's log lines go to answerLog, everything else logged
-  // meanwhile to otherLog.
+  // meanwhile to otherLog. Once `interrupted` says so, one more tick is
+  // given to what is in flight, and then no more.
   BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs, std::chrono::duration<double> wait,
-                            LogSink& answerLog, LogSink& otherLog);
+                            LogSink& answerLog, LogSink& otherLog,
+                            const std::function<bool()>& interrupted = {},
+                            const AnswerFrom& from = {});
   // The same for several boards at once, each named by its group of MACs:
   // ticks until every group has its answer or `wait` has passed.
   std::vector<BoardAnswer> WaitForAnswers(const std::vector<std::vector<MacAddress>>& groups,
                                           std::chrono::duration<double> wait, LogSink& answerLog,
-                                          LogSink& otherLog);
+                                          LogSink& otherLog,
+                                          const std::function<bool()>& interrupted = {},
+                                          const AnswerFrom& from = {});
 
   // The last drain after "Search Complete" stopped at its bound with
   // datagrams still coming.
@@ -77,13 +94,15 @@ class ExchangeDriver {
 
  private:
   // What one receive found: a datagram the exchange acted on, an empty
-  // queue, or a datagram that was waiting but lost (over-long, or an error).
-  enum class Take { Datagram, NothingWaiting, Lost };
+  // queue, an over-long datagram that was taken and lost, or an error.
+  enum class Take { Datagram, NothingWaiting, TooLong, Lost };
   Take TakeOne();
+  SearchEnd StopSearch(LogSink& log, bool takeWaiting);
   enum class DrainEnd { NothingWaiting, Bound, Answer };
   // Takes datagrams until none is waiting, `until` has come, kMostPerDrain
-  // were taken or a run of losses; with `macs`, also at an answer naming one.
-  DrainEnd Drain(TickClock::TimePoint until, const std::vector<MacAddress>* macs = nullptr);
+  // were taken or a run of errors; with `macs`, also at an answer naming one.
+  DrainEnd Drain(TickClock::TimePoint until, const std::vector<MacAddress>* macs = nullptr,
+                 const AnswerFrom* from = nullptr);
   // Passes the log text up to `end` (all of it for Flush) to the sink.
   void FlushUpTo(LogSink& log, std::size_t end);
   void Flush(LogSink& log);

@@ -6,10 +6,10 @@ namespace pelinor::cli {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interrupted = 0;  // the signal caught, or 0
 
-extern "C" void NoteInterrupt(int) {
-  interrupted = 1;
+extern "C" void NoteInterrupt(int signal) {
+  interrupted = signal;
 }
 
 }  // namespace
@@ -24,6 +24,11 @@ void CatchInterrupts() {
 
 bool Interrupted() {
   return interrupted != 0;
+}
+
+int InterruptedStatus() {
+  constexpr int kSignalStatus = 128;
+  return kSignalStatus + (interrupted != 0 ? static_cast<int>(interrupted) : SIGINT);
 }
 
 }  // namespace pelinor::cli

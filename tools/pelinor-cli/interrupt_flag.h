@@ -6,5 +6,8 @@ namespace pelinor::cli {
 // command ends at a point of its own choosing (never in the middle of a line).
 void CatchInterrupts();
 bool Interrupted();
+// The status a shell gives a program that the caught signal ended: 130 for
+// SIGINT, 143 for SIGTERM (130 when none was caught).
+int InterruptedStatus();
 
 }  // namespace pelinor::cli

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 namespace pelinor::cli {
@@ -285,13 +286,76 @@ PlanResult ReadCsv(const std::string& file, std::string_view text) {
   return Finish(file, std::move(rows));
 }
 
+// Thrown out of the parse by EntryTracker, with the words for the user.
+struct DuplicateKey {
+  std::string where;
+};
+
+// Follows the parse entry by entry, so that a fault the parser meets is
+// told with the entry it is in, and refuses a key given twice in one
+// entry: nlohmann/json would keep the last of the two without a word.
+class EntryTracker {
+ public:
+  bool operator()(int depth, nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    constexpr int kEntryDepth = 1;  // the elements of the top-level array
+    if (depth == 0 && event == Event::array_start) inArray_ = true;
+    if (depth == kEntryDepth) {
+      if (event == Event::object_start || event == Event::array_start || event == Event::value) {
+        ++entry_;
+        keys_.clear();
+        open_ = event != Event::value;
+      } else if (event == Event::object_end || event == Event::array_end) {
+        open_ = false;
+      }
+    }
+    if (depth == kEntryDepth + 1 && event == Event::key && open_) {
+      const std::string& key = parsed.get_ref<const std::string&>();
+      if (!keys_.insert(key).second) {
+        throw DuplicateKey{"entry " + std::to_string(entry_) + ": field \"" + key +
+                           "\" is given twice"};
+      }
+    }
+    return true;
+  }
+  // "entry 3: " for the entry the parse stopped in, or "" outside the array.
+  std::string Where() const {
+    if (!inArray_) return {};
+    return "entry " + std::to_string(open_ ? entry_ : entry_ + 1) + ": ";
+  }
+
+ private:
+  bool inArray_ = false;
+  bool open_ = false;
+  std::size_t entry_ = 0;
+  std::set<std::string> keys_;
+};
+
+// The parser's own words, without its "[json.exception.out_of_range.406] ".
+std::string ParserWords(const nlohmann::json::exception& error) {
+  const std::string what = error.what();
+  const auto end = what.find("] ");
+  return end == std::string::npos ? what : what.substr(end + 2);
+}
+
 PlanResult ReadJson(const std::string& file, std::string_view text) {
+  constexpr std::string_view kShape = "a plan is an array of objects as search --json writes them";
   nlohmann::json document;
+  EntryTracker tracker;
   try {
-    document = nlohmann::json::parse(text);
+    document = nlohmann::json::parse(
+        text.begin(), text.end(),
+        [&tracker](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+          return tracker(depth, event, parsed);
+        });
+  } catch (const DuplicateKey& duplicate) {
+    return PlanResult::Fail(file + ": " + duplicate.where);
   } catch (const nlohmann::json::parse_error& error) {
-    return PlanResult::Fail(file + ": not valid JSON (byte " + std::to_string(error.byte) +
-                            "); a plan is an array of objects as search --json writes them");
+    return PlanResult::Fail(file + ": " + tracker.Where() + "not valid JSON (byte " +
+                            std::to_string(error.byte) + "); " + std::string(kShape));
+  } catch (const nlohmann::json::exception& error) {  // a number out of range is no parse_error
+    return PlanResult::Fail(file + ": " + tracker.Where() +
+                            "not valid JSON: " + ParserWords(error) + "; " + std::string(kShape));
   }
   if (!document.is_array()) {
     return PlanResult::Fail(file +

@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+#include "tools/pelinor-cli/interrupt_flag.h"
+
 namespace pelinor::cli {
+
+Interrupts::Interrupts(CliEnvironment& env) : check(env.interrupted) {
+  if (check) return;
+  CatchInterrupts();
+  check = Interrupted;
+  caught_ = true;
+}
+
+int Interrupts::Status() const {
+  constexpr int kInterruptStatus = 130;  // SIGINT's
+  return caught_ ? InterruptedStatus() : kInterruptStatus;
+}
 
 bool ReportNoSocket(Session& session, std::ostream& err) {
   if (!session.Endpoint().CreateFailed()) return false;

@@ -55,6 +55,18 @@ class Session {
   bool fast_;
 };
 
+// How a command learns that the user asked it to end: the environment's
+// own test (tests), else SIGINT and SIGTERM, caught from now on.
+struct Interrupts {
+  explicit Interrupts(CliEnvironment& env);
+  std::function<bool()> check;
+  // 130 for SIGINT, 143 for SIGTERM, as a shell reports a program they ended.
+  int Status() const;
+
+ private:
+  bool caught_ = false;
+};
+
 // Without a socket nothing went out, which is a failure and not an empty network.
 bool ReportNoSocket(Session& session, std::ostream& err);
 void ReportNoAnswer(Session& session, std::ostream& err);

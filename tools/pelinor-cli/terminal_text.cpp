@@ -59,4 +59,28 @@ std::string TerminalSafe(std::string_view boardBytes, TerminalEncoding encoding)
   return text;
 }
 
+std::string TerminalSafeJson(std::string_view json) {
+  std::string text;
+  text.reserve(json.size());
+  const auto escape = [&text](unsigned code) {
+    char escaped[7];
+    std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+    text += escaped;
+  };
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(json[i]);
+    // U+0080..U+009F are C2 80..C2 9F in UTF-8.
+    const auto next = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1]) : 0u;
+    if (byte == 0x7F) {
+      escape(byte);
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      escape(next);
+      ++i;
+    } else {
+      text += json[i];
+    }
+  }
+  return text;
+}
+
 }  // namespace pelinor::cli

@@ -21,6 +21,12 @@ TerminalEncoding EnvironmentTerminalEncoding();
 // as the characters they stand for in Latin-1.
 std::string TerminalSafe(std::string_view boardBytes, TerminalEncoding encoding);
 
+// JSON text (as nlohmann/json writes it, UTF-8) for a terminal: DEL and the
+// C1 characters U+0080..U+009F, which a terminal may act on and a JSON
+// writer need not escape, written as \u007f .. \u009f. Parsed, it is the
+// same JSON.
+std::string TerminalSafeJson(std::string_view json);
+
 // True for the bytes a terminal may act on instead of showing.
 constexpr bool IsControlByte(unsigned char byte) {
   return byte < 0x20 || (byte >= 0x7f && byte <= 0x9f);

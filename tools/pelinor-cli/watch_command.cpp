@@ -43,16 +43,16 @@ const char* KindText(WatchEvent::Kind kind) {
 // bytes and quotes escaped either way, so that no board can break or forge
 // a line.
 std::string LineText(const std::string& latin1, std::optional<TerminalEncoding> terminal) {
-  if (terminal) return "\"" + TerminalSafe(latin1, *terminal) + "\"";
   std::string safe;
   for (const char c : latin1) {
     const auto byte = static_cast<unsigned char>(c);
+    const std::string_view one(&c, 1);
     if (IsControlByte(byte) || c == '"' || c == '\\') {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
       safe += escaped;
     } else {
-      safe += Latin1ToUtf8(std::string_view(&c, 1));
+      safe += terminal ? TerminalSafe(one, *terminal) : Latin1ToUtf8(one);
     }
   }
   return "\"" + safe + "\"";
@@ -118,11 +118,17 @@ class EventWriter {
 
   // False once stdout cannot be written any more.
   bool Write(const std::vector<WatchEvent>& events, const std::vector<std::string>* flags) {
+    if (failed_) return false;
     for (const WatchEvent& event : events) {
       const std::string time = TimeStamp(env_.wallClock());
       // One write per line, so that an interrupt never leaves half of one.
-      env_.out << (settings_.json ? EventJson(event, time, flags)
-                                  : EventLine(event, time, flags, env_.outTerminal));
+      if (!settings_.json) {
+        env_.out << EventLine(event, time, flags, env_.outTerminal);
+      } else if (env_.outTerminal) {
+        env_.out << TerminalSafeJson(EventJson(event, time, flags));
+      } else {
+        env_.out << EventJson(event, time, flags);
+      }
       if ((failed_ = WriteFailure(env_))) return false;
     }
     return true;
@@ -166,13 +172,15 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
           writer.Write(watch.Answer(table[taken]), &conflicts.perEntry[taken]);
         }
       }
-      return interrupted() || env.clock.Now() - roundStart >= interval;
+      return writer.Failed() || interrupted() || env.clock.Now() - roundStart >= interval;
     };
     session.Driver().RunSearch(discard, stop);
     if (ReportNoSocket(session, env.err)) return kExitFailure;
-    stop.done();               // the answers of the search's last tick
+    stop.done();  // the answers of the search's last tick
+    // Nobody reads on: watching longer would only broadcast into the void.
+    if (writer.Failed()) return *writer.Failed();
     if (interrupted()) break;  // a search cut short says nothing of who is gone
-    writer.Write(watch.SearchEnded(), nullptr);
+    if (!writer.Write(watch.SearchEnded(), nullptr)) return *writer.Failed();
 
     std::set<std::string> now;
     for (const std::string& message :
@@ -181,6 +189,7 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
       now.insert(message);
     }
     reported = std::move(now);
+    if (const auto failed = WriteFailure(env)) return *failed;  // stderr too
 
     for (auto at = env.clock.Now(); !interrupted() && at < roundStart + interval;
          at = env.clock.Now()) {
