@@ -1,53 +1,34 @@
-# The layers, lowest first, by the folder a target is defined in. A target
-# may link only targets of its own layer or lower ones, so an arrow that runs
-# upward (say exchange on the POSIX platform, or protocol on anything of
-# ours) stops the configure step.
-#
-#   protocol, text_rules, platform interface -> exchange -> platform on this system
-#            -> ui/framework -> ui -> ui/app -> tools -> tests, bench, fuzz
-#
-# The platform's interface target (headers only) sits below exchange; its
-# implementation above, so that only front ends and tests can link it.
+# The layers and what each may use are listed once, in LayerRules.cmake. A
+# target may link only targets of its own layer or of one its layer may use,
+# so a link that runs upward (say exchange on the POSIX platform, or protocol
+# on anything of ours) or sideways (the dialog framework on the exchange)
+# stops the configure step; so does an #include of such a layer's header.
+include(${CMAKE_CURRENT_LIST_DIR}/LayerRules.cmake)
 
-# Sets out_var to the layer of target `name` defined in `dir` (relative to
-# the source root) of CMake type `type`; -1 for a folder in no layer.
-function(pelinor_layer_of out_var name dir type)
-  set(layer -1)
-  if(name STREQUAL "ui_framework")  # its sources are in ui/framework wherever it is made
-    set(layer 50)
-  elseif(dir MATCHES "^protocol(/|$)")
-    set(layer 10)
-  elseif(dir MATCHES "^platform(/|$)")
-    if(type STREQUAL "INTERFACE_LIBRARY")
-      set(layer 20)
-    else()
-      set(layer 40)
-    endif()
-  elseif(dir MATCHES "^text_rules(/|$)")
-    set(layer 25)
-  elseif(dir MATCHES "^exchange(/|$)")
-    set(layer 30)
-  elseif(dir MATCHES "^ui/framework(/|$)")
-    set(layer 50)
-  elseif(dir MATCHES "^ui/app(/|$)")
-    set(layer 70)
-  elseif(dir MATCHES "^ui(/|$)")
-    set(layer 60)
-  elseif(dir MATCHES "^tools(/|$)")
-    set(layer 80)
-  elseif(dir MATCHES "^(tests|bench|fuzz)(/|$)")
-    set(layer 90)
+# Sets out_var to the layer of `target`, by where its first source lies (a
+# headers-only library by its folder); "" for a target in no layer.
+function(pelinor_layer_of_target out_var target)
+  get_target_property(type ${target} TYPE)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${source_dir})
+  set(where "${dir}/")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${source} generated)
+      if(NOT generated)
+        file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${source})
+        break()
+      endif()
+    endforeach()
   endif()
-  set(${out_var} ${layer} PARENT_SCOPE)
-endfunction()
-
-# Sets out_var to TRUE when a target of layer `from` may link one of layer `to`.
-function(pelinor_layer_allows out_var from to)
-  set(allowed FALSE)
-  if(to LESS_EQUAL from)
-    set(allowed TRUE)
+  if(type STREQUAL "INTERFACE_LIBRARY" AND dir MATCHES "^platform(/|$)")
+    set(layer platform_interface)
+  else()
+    pelinor_layer_of_path(layer "${where}")
   endif()
-  set(${out_var} ${allowed} PARENT_SCOPE)
+  set(${out_var} "${layer}" PARENT_SCOPE)
 endfunction()
 
 # Subdirectories are listed by name, so that the build does not change with
@@ -78,7 +59,8 @@ function(_pelinor_targets_below out_var dir)
   set(${out_var} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Checks every link between two of the project's own targets.
+# Checks every link between two of the project's own targets, and every
+# #include of the project's own files.
 function(pelinor_check_layers)
   _pelinor_targets_below(targets ${PROJECT_SOURCE_DIR})
   set(faults "")  # a list: a static library's private links are also passed on
@@ -89,9 +71,9 @@ function(pelinor_check_layers)
     endif()
     get_target_property(source_dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${source_dir})
-    pelinor_layer_of(layer ${target} "${dir}" ${type})
-    if(layer EQUAL -1)
-      message(WARNING "${target} (in ${dir}/) is in no layer: add its folder to cmake/Layers.cmake")
+    pelinor_layer_of_target(layer ${target})
+    if(layer STREQUAL "")
+      message(WARNING "${target} (in ${dir}/) is in no layer: add its folder to cmake/LayerRules.cmake")
       continue()
     endif()
     set(links "")
@@ -117,22 +99,26 @@ function(pelinor_check_layers)
       if(imported OR aliased)
         continue()
       endif()
-      get_target_property(link_type ${link} TYPE)
       get_target_property(link_source ${link} SOURCE_DIR)
       file(RELATIVE_PATH link_dir ${PROJECT_SOURCE_DIR} ${link_source})
-      pelinor_layer_of(link_layer ${link} "${link_dir}" ${link_type})
-      if(link_layer EQUAL -1)
+      pelinor_layer_of_target(link_layer ${link})
+      if(link_layer STREQUAL "")
         continue()  # warned about where it is defined
       endif()
-      pelinor_layer_allows(allowed ${layer} ${link_layer})
-      if(NOT allowed)
-        list(APPEND faults "${target} (${dir}/) links ${link} (${link_dir}/), a layer above it")
+      pelinor_layer_refusal(words ${layer} ${link_layer})
+      if(words)
+        list(APPEND faults "${target} (${dir}/) links ${link} (${link_dir}/), ${words}")
       endif()
     endforeach()
   endforeach()
   if(faults)
     list(REMOVE_DUPLICATES faults)
     list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "A dependency runs upward through the layers:\n  ${text}")
+    message(FATAL_ERROR "A dependency runs against the layers:\n  ${text}")
+  endif()
+  pelinor_check_includes(include_faults ${PROJECT_SOURCE_DIR})
+  if(include_faults)
+    list(JOIN include_faults "\n  " text)
+    message(FATAL_ERROR "An #include runs against the layers:\n  ${text}")
   endif()
 endfunction()

@@ -1,45 +1,18 @@
 #include "exchange/board_exchange.h"
 
 #include <algorithm>
-#include <charconv>
+#include <stdexcept>
 
 #include "exchange/form_mapping.h"
 
 namespace pelinor {
 
-using namespace std::string_view_literals;
-
-namespace {
-
-// The log lines are written straight into the log: a tick costs the bytes it
-// logs, not the temporaries and printf calls it would take to build them.
-void AppendMacLine(std::string& log, std::string_view before, const MacAddress& mac,
-                   std::string_view after) {
-  log.append(before);
-  AppendMacText(log, mac);
-  log.append(after);
-}
-
-// Each octet in decimal, right-aligned in at least two places.
-void AppendMaskLine(std::string& log, std::uint32_t mask) {
-  constexpr std::string_view kStart = "    Mask = ";
-  char line[kStart.size() + 4 * 3 + 3 + 2];
-  char* next = std::copy(kStart.begin(), kStart.end(), line);
-  for (const std::uint8_t octet : DottedOctets(mask)) {
-    if (next != line + kStart.size()) *next++ = ':';
-    if (octet < 10) *next++ = ' ';
-    next = std::to_chars(next, line + sizeof line, octet).ptr;
-  }
-  *next++ = '\r';
-  *next++ = '\n';
-  log.append(line, static_cast<std::size_t>(next - line));
-}
-
-}  // namespace
-
 BoardExchange::BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system,
                              ExchangeHooks& hooks)
-    : endpoint_(std::move(endpoint)), system_(system), hooks_(hooks) {}
+    : endpoint_(std::move(endpoint)), system_(system), hooks_(&hooks), log_(&hooks) {}
+
+BoardExchange::BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system)
+    : endpoint_(std::move(endpoint)), system_(system), hooks_(nullptr), log_(nullptr) {}
 
 BoardExchange::~BoardExchange() {
   endpoint_->Close();
@@ -47,8 +20,12 @@ BoardExchange::~BoardExchange() {
 
 void BoardExchange::Search() {
   std::vector<BoardRecord>().swap(boardTable_);
-  logText_.clear();
-  ++logGeneration_;
+  if (reserve_.records > 0) {
+    // Made and dropped, so that the pages are written once, now, rather than
+    // one fault at a time while a burst comes in.
+    boardTable_.resize(reserve_.records);
+    boardTable_.clear();
+  }
   const auto request = EncodeIdentifyRequest(system_.HostName().value_or(std::string()));
   searchCountdown_ = kSearchTicks;
   if (!endpointCreated_) endpoint_->Create();
@@ -56,12 +33,10 @@ void BoardExchange::Search() {
   std::string address;
   int port = 0;
   endpoint_->GetSockName(address, port);
-  Append("Using address " + address + ", port " + std::to_string(port) +
-         " to find remote boards.\r\n");
-  hooks_.RefreshLog();
+  Emit(SearchStarted{address, port});
 
   endpoint_->SetBroadcast();
-  Broadcast(request);
+  for (const std::uint32_t destination : searchDestinations_) Send(request, destination);
   endpointCreated_ = true;
 }
 
@@ -76,68 +51,63 @@ std::optional<HandledDatagram> BoardExchange::Tick() {
 }
 
 std::optional<HandledDatagram> BoardExchange::TakeDatagram() {
-  if (!endpoint_->ReceiveInto(received_, kMaxDatagramSize)) return std::nullopt;
+  if (!endpoint_->ReceiveInto(received_, kMaxDatagramSize)) {
+    if (endpoint_->LastError() != SocketError::WouldBlock) Emit(DatagramLost{});
+    return std::nullopt;
+  }
   HandledDatagram handled{DecodeDatagram(received_.bytes, received_.senderAddress),
                           received_.senderAddress,
                           received_.senderPort,
                           received_.bytes.size(),
                           {},
                           {}};
-  handled.appended.begin = logText_.size();
-  handled.boardText = Handle(handled.decoded, handled.senderAddress);
-  handled.appended.end = logText_.size();
+  handled.appended.begin = log_.Text().size();
+  Handle(handled.decoded, {received_.senderAddress, received_.senderPort, handled.length});
+  handled.appended.end = log_.Text().size();
+  handled.boardText = log_.LastBoardText();
   return handled;
 }
 
 void BoardExchange::StepCountdown() {
   if (searchCountdown_ == 0) return;
-  if (--searchCountdown_ == 0) {
-    Append("Search Complete\r\n");
-    hooks_.RefreshLog();
-  }
+  if (--searchCountdown_ == 0) Emit(SearchCompleted{});
 }
 
-LogSpan BoardExchange::Handle(const DecodedDatagram& datagram, const std::string& sender) {
-  LogSpan boardText;
+void BoardExchange::Handle(const DecodedDatagram& datagram, const DatagramOrigin& from) {
   switch (datagram.kind) {
-    case DatagramKind::IdentityReply: {
-      const BoardRecord& record = datagram.record;
-      logText_.append("Response from "sv).append(sender).append(": "sv);
-      boardText.begin = logText_.size();
-      logText_.append(record.DescriptionView());
-      boardText.end = logText_.size();
-      logText_.append("\r\n"sv);
-      AppendMacLine(logText_, "    Mac addr: "sv, record.Mac(), "\r\n"sv);
-      if (record.UsesDhcp()) {
-        logText_.append("    (Using DHCP)\r\n"sv);
-      } else {
-        AppendMaskLine(logText_, record.NetMask());
-      }
-      boardTable_.push_back(record);
-      break;
-    }
+    case DatagramKind::IdentityReply:
+      boardTable_.push_back(datagram.record);
+      Emit(BoardAnswered{boardTable_.back(), boardTable_.size() - 1, from});
+      return;
     case DatagramKind::ConfigureAck:
-      AppendMacLine(logText_, "Board at MAC addr: "sv, datagram.mac, " reconfigured\r\n"sv);
-      if (datagram.macChanged) {
-        AppendMacLine(logText_, "new MAC is "sv, datagram.mac,
-                      " reconfigured\r\n   (Board will reset with new parameters)\r\n"sv);
-      } else {
-        AppendMacLine(logText_, "MAC is unchanged addr: "sv, datagram.mac, "\r\n"sv);
-      }
-      break;
+      Emit(BoardReconfigured{datagram.mac, datagram.macChanged, from});
+      return;
     case DatagramKind::BadMacReply:
-      AppendMacLine(logText_, "Bad MAC addr for Board at MAC addr: "sv, datagram.mac,
-                    " reconfigured\r\n \r\n"sv);
-      break;
+      Emit(BadMacReported{datagram.mac, from});
+      return;
     case DatagramKind::Other:
-      return boardText;
+      Emit(DatagramIgnored{from});
+      return;
   }
-  hooks_.RefreshLog();
-  return boardText;
 }
 
-void BoardExchange::Broadcast(std::span<const std::uint8_t> bytes) {
-  while (endpoint_->SendTo(bytes, kBoardPort) == kSocketError &&
+void BoardExchange::Emit(const ExchangeEvent& event) {
+  log_.OnEvent(event);
+  // A listener may add or remove listeners; those changes count from the next event.
+  const std::vector<ExchangeListener*> listeners = listeners_;
+  for (ExchangeListener* listener : listeners) listener->OnEvent(event);
+}
+
+void BoardExchange::AddListener(ExchangeListener& listener) {
+  listeners_.push_back(&listener);
+}
+
+void BoardExchange::RemoveListener(ExchangeListener& listener) {
+  std::erase(listeners_, &listener);
+}
+
+void BoardExchange::Send(std::span<const std::uint8_t> bytes, std::uint32_t address) {
+  while (endpoint_->SendTo(bytes, kBoardPort, address) == kSocketError &&
          endpoint_->LastError() == SocketError::WouldBlock) {
     system_.Sleep(kSendRetryMilliseconds);
   }
@@ -150,8 +120,9 @@ std::string BoardExchange::EntryText(std::size_t index) const {
 }
 
 void BoardExchange::Configure() {
+  if (hooks_ == nullptr) throw std::logic_error("Configure needs the window's hooks");
   if (boardTable_.empty()) {
-    hooks_.ShowMessage(std::string(kNoBoardsMessage));
+    hooks_->ShowMessage(std::string(kNoBoardsMessage));
     return;
   }
   // Only the index crosses a hook: ticks run while its dialog is open and the
@@ -161,19 +132,27 @@ void BoardExchange::Configure() {
     std::vector<std::string> entries;
     entries.reserve(boardTable_.size());
     for (std::size_t i = 0; i < boardTable_.size(); ++i) entries.push_back(EntryText(i));
-    const int choice = hooks_.ChooseBoard(entries);
+    const int choice = hooks_->ChooseBoard(entries);
     if (choice < 0 || static_cast<std::size_t>(choice) >= boardTable_.size()) return;
     chosen = static_cast<std::size_t>(choice);
   }
 
   ConfigFormValues form = FormFromRecord(boardTable_[chosen]);
-  if (!hooks_.EditSettings(form)) return;
-  if (chosen >= boardTable_.size()) return;
-  BoardRecord& record = boardTable_[chosen];
+  if (!hooks_->EditSettings(form)) return;
+  SendConfiguration(chosen, form);
+}
+
+std::optional<BoardRecord> BoardExchange::SendConfiguration(
+    std::size_t index, const ConfigFormValues& form, std::span<const std::uint32_t> destinations) {
+  if (index >= boardTable_.size()) return std::nullopt;
+  BoardRecord& record = boardTable_[index];
   RecordFromForm(form, record);
+  const BoardRecord sent = record;
 
   endpoint_->SetBroadcast();
-  Broadcast(EncodeConfigureRequest(record));
+  const auto request = EncodeConfigureRequest(sent);
+  for (const std::uint32_t address : destinations) Send(request, address);
+  return sent;
 }
 
 }  // namespace pelinor

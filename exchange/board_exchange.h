@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "exchange/config_form_values.h"
+#include "exchange/exchange_events.h"
 #include "exchange/exchange_hooks.h"
+#include "exchange/log_writer.h"
 #include "platform/datagram_endpoint.h"
 #include "platform/system_services.h"
 #include "protocol/board_record.h"
@@ -15,16 +17,11 @@
 namespace pelinor {
 
 inline constexpr int kSearchTicks = 50;
+// Where the window sends a configure request: the limited broadcast alone.
+inline constexpr std::uint32_t kBroadcastOnly[] = {kLimitedBroadcast};
 inline constexpr int kSendRetryMilliseconds = 100;
 inline constexpr std::string_view kNoBoardsMessage =
     "No boards found.\r\nUse search to find boards first";
-
-// A stretch of the log text, as offsets into it.
-struct LogSpan {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  bool Empty() const { return begin == end; }
-};
 
 // What one TakeDatagram handled, so that a front end which writes the log
 // itself knows which of its bytes a board chose (a terminal must not get
@@ -38,6 +35,14 @@ struct HandledDatagram {
   LogSpan boardText;       // within `appended`: the bytes the board sent (its text)
 };
 
+// Storage for a burst of replies, taken by every Search: the board table's
+// records and the log text's bytes. None by default (the window); a front
+// end that takes replies in bursts asks for it rather than tuning the heap.
+struct SearchReserve {
+  std::size_t records = 0;
+  std::size_t logBytes = 0;
+};
+
 // The state of the board search and configuration, driven by a 100 ms tick.
 // Everything runs on one thread; the hooks may run nested ticks (their
 // dialogs keep the timer going), which Configure allows for.
@@ -45,6 +50,10 @@ class BoardExchange {
  public:
   BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system,
                 ExchangeHooks& hooks);
+  // For a front end that is no window: it listens to the events and
+  // configures through SendConfiguration, so it has none of the hooks, and
+  // Configure (which needs them) throws std::logic_error.
+  BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system);
   ~BoardExchange();
   BoardExchange(const BoardExchange&) = delete;
   BoardExchange& operator=(const BoardExchange&) = delete;
@@ -55,6 +64,31 @@ class BoardExchange {
   std::optional<HandledDatagram> Tick();
   void Configure();
 
+  // Writes `form` into table entry `index`, as a confirmed configuration
+  // dialog leaves it, and sends that record's ConfigureRequest to each
+  // destination (by default 255.255.255.255), each send retried every 100 ms
+  // while the socket would block. Gives the record as sent; nothing, and
+  // nothing sent, when the table has no such entry.
+  std::optional<BoardRecord> SendConfiguration(
+      std::size_t index, const ConfigFormValues& form,
+      std::span<const std::uint32_t> destinations = kBroadcastOnly);
+
+  void SetSearchReserve(SearchReserve reserve) {
+    reserve_ = reserve;
+    log_.SetReserve(reserve.logBytes);
+  }
+
+  // Where Search sends its IdentifyRequest, each send retried while the
+  // socket would block; 255.255.255.255 alone unless set.
+  void SetSearchDestinations(std::vector<std::uint32_t> destinations) {
+    searchDestinations_ = std::move(destinations);
+  }
+
+  // Every event goes to the exchange's own log writer first, then to these
+  // in the order they were added. A listener must outlive its registration.
+  void AddListener(ExchangeListener& listener);
+  void RemoveListener(ExchangeListener& listener);
+
   // The two steps of a tick, for front ends that drain the socket faster.
   // TakeDatagram gives nothing when it handled no datagram: none was waiting,
   // the receive failed, or the waiting one was over the size limit and was
@@ -63,16 +97,13 @@ class BoardExchange {
   std::optional<HandledDatagram> TakeDatagram();
   void StepCountdown();
 
-  const std::string& LogText() const { return logText_; }
+  const std::string& LogText() const { return log_.Text(); }
   // Within one generation the log only grows at its end. A search, which
   // empties it, and SetLogText start the next one, so a front end that
   // keeps what it has shown tells from the number alone whether that holds.
-  std::uint64_t LogGeneration() const { return logGeneration_; }
+  std::uint64_t LogGeneration() const { return log_.Generation(); }
   // The log control's text copied back, as the window does when it closes.
-  void SetLogText(std::string text) {
-    logText_ = std::move(text);
-    ++logGeneration_;
-  }
+  void SetLogText(std::string text) { log_.SetText(std::move(text)); }
   const std::vector<BoardRecord>& BoardTable() const { return boardTable_; }
   int SearchCountdown() const { return searchCountdown_; }
   bool AutoSearchDone() const { return autoSearchDone_; }
@@ -82,22 +113,23 @@ class BoardExchange {
   std::string EntryText(std::size_t index) const;
 
  private:
-  // Logs what the datagram says; gives the stretch of the log that is the
-  // board's own text (empty when it sent none).
-  LogSpan Handle(const DecodedDatagram& datagram, const std::string& sender);
-  void Append(std::string_view text) { logText_.append(text); }
-  // Sends to 255.255.255.255:9999, retrying while the socket would block.
-  void Broadcast(std::span<const std::uint8_t> bytes);
+  // Tells every listener what the datagram says, after the table took its record.
+  void Handle(const DecodedDatagram& datagram, const DatagramOrigin& from);
+  void Emit(const ExchangeEvent& event);
+  // Sends to port 9999 at `address`, retrying while the socket would block.
+  void Send(std::span<const std::uint8_t> bytes, std::uint32_t address = kLimitedBroadcast);
 
   std::unique_ptr<DatagramEndpoint> endpoint_;
   ReceivedDatagram received_;  // kept, so that taking a datagram reuses its storage
   SystemServices& system_;
-  ExchangeHooks& hooks_;
+  ExchangeHooks* hooks_;  // null for a front end without them
+  std::vector<std::uint32_t> searchDestinations_{kLimitedBroadcast};
   bool endpointCreated_ = false;
   bool autoSearchDone_ = false;
   int searchCountdown_ = 0;
-  std::string logText_;
-  std::uint64_t logGeneration_ = 0;
+  SearchReserve reserve_;
+  LogWriter log_;
+  std::vector<ExchangeListener*> listeners_;
   std::vector<BoardRecord> boardTable_;
 };
 

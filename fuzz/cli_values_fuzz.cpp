@@ -6,7 +6,7 @@
 
 #include "fuzz/cli_fakes.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/pelinor-cli/option_values.h"
+#include "tools/pelinor-cli/arguments/option_values.h"
 
 namespace pelinor {
 namespace {
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CliRun run;
   const int status = run.Run(CommandWith(reader, text));
   if (status == cli::kExitUsage) {
-    PELINOR_FUZZ_CHECK(run.network.creates == 0 && run.network.sends == 0);
+    PELINOR_FUZZ_CHECK(run.network.creates() == 0 && run.network.sends() == 0);
   }
   // A refused value is always a usage error. An accepted one is not, unless
   // the command line's own parser takes it for an option ("-..."), which

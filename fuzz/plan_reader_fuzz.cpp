@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/pelinor-cli/plan_reader.h"
+#include "tools/pelinor-cli/arguments/plan_reader.h"
 
 namespace pelinor {
 namespace {

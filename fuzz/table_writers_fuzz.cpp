@@ -7,7 +7,7 @@
 
 #include "fuzz/cli_fakes.h"
 #include "fuzz/fuzz_support.h"
-#include "tools/pelinor-cli/table_output.h"
+#include "tools/pelinor-cli/output/table_output.h"
 
 namespace pelinor {
 namespace {

@@ -8,6 +8,47 @@ namespace pelinor {
 
 namespace {
 
+// The five kinds the boards and the program exchange, by name.
+struct KindNames {
+  std::string_view identifyRequest = "IdentifyRequest";
+  std::string_view identityReply = "IdentityReply";
+  std::string_view configureRequest = "ConfigureRequest";
+  std::string_view configureAck = "ConfigureAck";
+  std::string_view badMacReply = "BadMacReply";
+  std::string_view other = "other";
+};
+constexpr KindNames kKindNames;
+
+}  // namespace
+
+std::string_view DatagramKindName(DatagramKind kind) {
+  switch (kind) {
+    case DatagramKind::IdentityReply:
+      return kKindNames.identityReply;
+    case DatagramKind::ConfigureAck:
+      return kKindNames.configureAck;
+    case DatagramKind::BadMacReply:
+      return kKindNames.badMacReply;
+    case DatagramKind::Other:
+      break;
+  }
+  return kKindNames.other;
+}
+
+std::string_view RequestKindName(RequestKind kind) {
+  switch (kind) {
+    case RequestKind::IdentifyRequest:
+      return kKindNames.identifyRequest;
+    case RequestKind::ConfigureRequest:
+      return kKindNames.configureRequest;
+    case RequestKind::Other:
+      break;
+  }
+  return kKindNames.other;
+}
+
+namespace {
+
 // Copies bytes [first, first + out.size()) of the datagram into out and zeroes
 // what the datagram did not carry.
 void CopyPadded(std::span<const std::uint8_t> datagram, std::size_t first,

@@ -39,6 +39,9 @@ struct DecodedDatagram {
   bool macChanged = false;  // ConfigureAck only
 };
 
+// The kinds' names as the tools print them, from one table; "other" for Other.
+std::string_view DatagramKindName(DatagramKind kind);
+
 // Never fails: missing bytes read as zero, extra bytes are ignored, and an
 // empty datagram (no type byte) is Other.
 DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
@@ -65,6 +68,8 @@ std::vector<std::uint8_t> EncodeMacReply(DatagramKind kind, const MacAddress& ma
 
 // The two requests a board answers, as the boards read them.
 enum class RequestKind { IdentifyRequest, ConfigureRequest, Other };
+
+std::string_view RequestKindName(RequestKind kind);
 
 struct DecodedRequest {
   RequestKind kind = RequestKind::Other;

@@ -19,13 +19,6 @@ bool IsCSpace(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::optional<std::int32_t> ReadDialogInteger(std::string_view text) {
@@ -73,8 +66,8 @@ std::optional<std::uint8_t> ReadMacByte(std::string_view text) {
   // Digits beyond eight wrap around, as a 32-bit accumulator would.
   std::uint32_t value = 0;
   bool anyDigit = false;
-  for (; pos < text.size() && HexValue(text[pos]) >= 0; ++pos) {
-    value = (value << 4) | static_cast<std::uint32_t>(HexValue(text[pos]));
+  for (; pos < text.size() && HexDigitValue(text[pos]) >= 0; ++pos) {
+    value = (value << 4) | static_cast<std::uint32_t>(HexDigitValue(text[pos]));
     anyDigit = true;
   }
   if (!anyDigit) return std::nullopt;

@@ -11,6 +11,15 @@ namespace pelinor {
 // with the same messages, wherever they come from (the dialog's edits or the
 // command line).
 
+// The value of one hexadecimal digit of either case, or -1 for any other
+// character: the one reader of hex digits for every text the program takes.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // An octet edit's text as an integer: at most its first 31 characters,
 // blanks and tabs around an optional sign and decimal digits, clamped to the
 // 32-bit range. A result of 0 counts only when the text starts with the digit

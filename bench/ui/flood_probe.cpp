@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/forwarding_endpoint.h"
+#include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   auto counting = std::make_unique<CountingEndpoint>(MakeUdpEndpoint());
   CountingEndpoint& endpoint = *counting;
   CWinApp app;
-  CLocatorDlg window(LocatorParts{std::move(counting), nullptr, tickMs});
+  OsSystemServices system;
+  CLocatorDlg window(LocatorParts{std::move(counting), &system, tickMs});
   app.m_pMainWnd = &window;
 
   enum class Phase { Starting, Flooding, Draining, AwaitingMarker, Done } phase = Phase::Starting;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/board_reply.h"
 #include "tests/support/fake_endpoint.h"
-#include "tests/ui_app/app_test_support.h"
 
 namespace pelinor::bench {
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "bench/ui/numbered_reply.h"
+#include "tests/support/board_reply.h"
 #include "tests/support/fake_endpoint.h"
-#include "tests/ui_app/app_test_support.h"
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/framework/win_app.h"

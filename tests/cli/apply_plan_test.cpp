@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/apply_plan.h"
+#include "tools/pelinor-cli/commands/apply_plan.h"
 
 #include <gtest/gtest.h>
 

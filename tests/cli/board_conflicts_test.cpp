@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/board_conflicts.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/board_watch.h"
+#include "tools/pelinor-cli/commands/board_watch.h"
 
 #include <gtest/gtest.h>
 

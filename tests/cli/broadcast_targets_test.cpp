@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/broadcast_targets.h"
+#include "tools/pelinor-cli/arguments/broadcast_targets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/fan_out_endpoint.h"
+#include "tools/pelinor-cli/run/fan_out_endpoint.h"
 
 #include <gtest/gtest.h>
 

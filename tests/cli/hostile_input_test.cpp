@@ -6,8 +6,8 @@
 #include <csignal>
 
 #include "tests/cli/cli_fixture.h"
-#include "tools/pelinor-cli/fd_output.h"
-#include "tools/pelinor-cli/table_output.h"
+#include "tools/pelinor-cli/output/fd_output.h"
+#include "tools/pelinor-cli/output/table_output.h"
 
 namespace pelinor::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/cli_fixture.h"
-#include "tools/pelinor-cli/option_values.h"
+#include "tools/pelinor-cli/arguments/option_values.h"
 
 namespace pelinor::testing {
 namespace {

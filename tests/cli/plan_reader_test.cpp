@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/plan_reader.h"
+#include "tools/pelinor-cli/arguments/plan_reader.h"
 
 #include <gtest/gtest.h>
 

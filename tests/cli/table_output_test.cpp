@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/table_output.h"
+#include "tools/pelinor-cli/output/table_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The real clock on a real socket: meant to run only inside a private
 // network namespace (see CMakeLists.txt); every datagram goes to 127.0.0.1.
-#include "tools/pelinor-cli/tick_clock.h"
+#include "tools/pelinor-cli/run/tick_clock.h"
 
 #include <gtest/gtest.h>
 

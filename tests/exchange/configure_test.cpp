@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "exchange/form_mapping.h"
 #include "tests/exchange/exchange_fixture.h"
 
 namespace pelinor::testing {
@@ -303,6 +304,81 @@ TEST_F(ConfigureTest, RecordsArrivingWhileDialogsAreOpenDoNotMisdirectTheWrite) 
   }
   ASSERT_EQ(endpoint.sent.size(), 1u);
   EXPECT_EQ(endpoint.sent[0].bytes, RequestFor(written));
+}
+
+}  // namespace
+}  // namespace pelinor::testing
+
+namespace pelinor::testing {
+namespace {
+
+// The plain call that Configure ends in: no hook is asked anything, the
+// record takes the form, and each destination gets the request, a would-block
+// retried for that destination alone.
+TEST_F(ConfigureTest, SendConfigurationGoesToEachDestinationWithoutAHook) {
+  FindBoards(3);
+  const int refreshesBefore = hooks.refreshes;
+  ConfigFormValues form = FormFromRecord(exchange.BoardTable()[1]);
+  form.ipOctet = {198, 18, 0, 42};
+  const std::uint32_t destinations[] = {0xC612'0001u, 0xC612'00FFu};
+  // The second send (the first to the second destination) would block once.
+  std::size_t sends = 0;
+  endpoint.onSend = [&] {
+    if (++sends == 2) endpoint.sendFailures.push_back(SocketError::WouldBlock);
+  };
+
+  const auto sent = exchange.SendConfiguration(1, form, destinations);
+
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(DottedText(sent->IpAddress()), "198.18.0.42");
+  EXPECT_EQ(DottedText(exchange.BoardTable()[1].IpAddress()), "198.18.0.42");
+  ASSERT_EQ(endpoint.sent.size(), 3u);
+  EXPECT_EQ(endpoint.sent[0].address, destinations[0]);
+  EXPECT_EQ(endpoint.sent[1].address, destinations[1]);
+  EXPECT_EQ(endpoint.sent[2].address, destinations[1]);
+  const auto request = EncodeConfigureRequest(*sent);
+  for (const auto& one : endpoint.sent) {
+    EXPECT_EQ(one.bytes, std::vector<std::uint8_t>(request.begin(), request.end()));
+    EXPECT_EQ(one.port, kBoardPort);
+    EXPECT_TRUE(one.broadcastAllowed);
+  }
+  EXPECT_EQ(system.sleeps, std::vector<int>{kSendRetryMilliseconds});
+  EXPECT_TRUE(hooks.choices.empty());
+  EXPECT_TRUE(hooks.editedForms.empty());
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_EQ(hooks.refreshes, refreshesBefore);
+
+  EXPECT_FALSE(exchange.SendConfiguration(3, form));
+  EXPECT_EQ(endpoint.sent.size(), 3u);
+}
+
+}  // namespace
+}  // namespace pelinor::testing
+
+namespace pelinor::testing {
+namespace {
+
+// A front end that is no window has no hooks: it searches to destinations
+// of its own and configures through the plain call; Configure is refused.
+TEST(ExchangeWithoutHooks, SearchesToItsDestinationsAndConfiguresOnlyThroughThePlainCall) {
+  FakeEndpoint::State endpoint;
+  FakeSystem system;
+  BoardExchange exchange(std::make_unique<FakeEndpoint>(endpoint), system);
+  exchange.SetSearchDestinations({0xC612'00FFu, 0x7FFF'FFFFu});
+  endpoint.sendFailures = {SocketError::WouldBlock};
+  exchange.Search();
+  ASSERT_EQ(endpoint.sent.size(), 3u);
+  EXPECT_EQ(endpoint.sent[0].address, 0xC612'00FFu);
+  EXPECT_EQ(endpoint.sent[1].address, 0xC612'00FFu);  // the would-block retried there
+  EXPECT_EQ(endpoint.sent[2].address, 0x7FFF'FFFFu);
+  EXPECT_EQ(exchange.LogText(), "Using address 0.0.0.0, port 49152 to find remote boards.\r\n");
+
+  endpoint.incoming.push_back(Incoming(BoardReply{}.Bytes()));
+  exchange.TakeDatagram();
+  EXPECT_THROW(exchange.Configure(), std::logic_error);
+  EXPECT_EQ(endpoint.sent.size(), 3u);
+  EXPECT_TRUE(exchange.SendConfiguration(0, FormFromRecord(exchange.BoardTable()[0])));
+  EXPECT_EQ(endpoint.sent.size(), 4u);
 }
 
 }  // namespace

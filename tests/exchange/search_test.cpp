@@ -287,3 +287,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace pelinor::testing
+
+namespace pelinor::testing {
+namespace {
+
+// A reserve changes where the table and the log keep their bytes, never
+// what they hold: each search still starts both empty.
+TEST_F(SearchTest, ReservedStorageIsTakenAtEachSearchAndStartsEmpty) {
+  exchange.SetSearchReserve({64, 8192});
+  exchange.Tick();
+  EXPECT_TRUE(exchange.BoardTable().empty());
+  EXPECT_GE(exchange.BoardTable().capacity(), 64u);
+  EXPECT_GE(exchange.LogText().capacity(), 8192u);
+  EXPECT_EQ(exchange.LogText(), kUsingLine);
+  Arrive(BoardReply{}.Bytes());
+  exchange.Tick();
+  exchange.Search();
+  EXPECT_TRUE(exchange.BoardTable().empty());
+  EXPECT_GE(exchange.BoardTable().capacity(), 64u);
+  EXPECT_EQ(exchange.LogText(), kUsingLine);
+}
+
+}  // namespace
+}  // namespace pelinor::testing

@@ -166,3 +166,19 @@ TEST(EncodeConfigureRequest, TypeByteThenFirstTwentySixRecordBytes) {
 
 }  // namespace
 }  // namespace pelinor
+
+namespace pelinor {
+namespace {
+
+TEST(KindNames, EveryKindHasItsNameAndTheRestAreOther) {
+  EXPECT_EQ(RequestKindName(RequestKind::IdentifyRequest), "IdentifyRequest");
+  EXPECT_EQ(DatagramKindName(DatagramKind::IdentityReply), "IdentityReply");
+  EXPECT_EQ(RequestKindName(RequestKind::ConfigureRequest), "ConfigureRequest");
+  EXPECT_EQ(DatagramKindName(DatagramKind::ConfigureAck), "ConfigureAck");
+  EXPECT_EQ(DatagramKindName(DatagramKind::BadMacReply), "BadMacReply");
+  EXPECT_EQ(DatagramKindName(DatagramKind::Other), "other");
+  EXPECT_EQ(RequestKindName(RequestKind::Other), "other");
+}
+
+}  // namespace
+}  // namespace pelinor

@@ -32,4 +32,22 @@ struct BoardReply {
   std::vector<std::uint8_t> Bytes() const { return EncodeIdentityReply(Record()); }
 };
 
+// A board's record with the fields the window shows: MAC 00:90:e2:1a:2b:<last>.
+inline BoardRecord BoardWith(std::uint8_t last, const std::string& description,
+                             std::uint32_t ip = 0xC0A8'0114u /* 192.168.1.20 */,
+                             std::uint32_t mask = 0xFFFF'FF00u) {
+  BoardReply reply;
+  reply.mac[5] = last;
+  reply.octet6 = 0x5a;
+  reply.ip = DottedOctets(ip);
+  reply.mask = DottedOctets(mask);
+  reply.gateway = {192, 168, 1, 1};
+  reply.description = std::string_view(description).substr(0, kTextFieldSize - 1);
+  return reply.Record();
+}
+
+inline std::vector<std::uint8_t> IdentityReplyOf(const BoardRecord& record) {
+  return EncodeIdentityReply(record);
+}
+
 }  // namespace pelinor::testing

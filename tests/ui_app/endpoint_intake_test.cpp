@@ -6,9 +6,9 @@
 
 #include <QDialog>
 
+#include "tests/support/board_reply.h"
 #include "tests/support/fake_endpoint.h"
 #include "tests/support/qt/qt_test_kit.h"
-#include "tests/ui_app/app_test_support.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/framework/win_app.h"
 

@@ -17,9 +17,9 @@
 
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
+#include "tests/support/board_reply.h"
 #include "tests/support/fake_endpoint.h"
 #include "tests/support/qt/qt_test_kit.h"
-#include "tests/ui_app/app_test_support.h"
 #include "ui/dialogs/resources.h"
 #include "ui/dialogs/window_menu.h"
 #include "ui/framework/message_box.h"

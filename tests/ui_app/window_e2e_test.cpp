@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/board_reply.h"
 #include "tests/support/qt/qt_test_kit.h"
-#include "tests/ui_app/app_test_support.h"
+#include "ui/app/locator_app.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
 #include "ui/framework/win_app.h"
@@ -55,7 +56,8 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
       << "run through ctest (ui_app_window_e2e): it needs a private network namespace";
   CWinApp app;
-  CLocatorDlg window;  // the real endpoint and the real clock
+  OsSystemServices system;
+  CLocatorDlg window(RealLocatorParts(system));  // the real endpoint and the real clock
   app.m_pMainWnd = &window;
   BoardExchange& exchange = window.Exchange();
   std::uint32_t configuredIp = 0;

@@ -14,8 +14,8 @@
 #include "platform/socket_startup.h"
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
-#include "tools/pelinor-cli/cli_app.h"
-#include "tools/pelinor-cli/fd_output.h"
+#include "tools/pelinor-cli/arguments/cli_app.h"
+#include "tools/pelinor-cli/output/fd_output.h"
 
 namespace {
 

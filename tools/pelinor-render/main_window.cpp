@@ -9,8 +9,8 @@
 #include <string>
 
 #include "exchange/form_mapping.h"
-#include "tests/support/fake_endpoint.h"
-#include "tests/ui_app/app_test_support.h"
+#include "platform/memory_endpoint.h"
+#include "protocol/datagram.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
 #include "ui/framework/win_app.h"
@@ -34,22 +34,28 @@ bool Save(QWidget* widget, const QString& path) {
 BoardRecord SampleBoard(std::size_t index) {
   static const char* const kDescriptions[] = {"Lab bench", "Rack 2, shelf 3", "Spare board"};
   const std::size_t i = index % std::size(kDescriptions);
+  BoardRecord record;
+  record.SetMac({0x00, 0x90, 0xe2, 0x1a, 0x2b, static_cast<std::uint8_t>(0x3d + i)});
+  record.SetOctet6(0x5a);
   // The third one uses DHCP, so that both kinds of log line are seen.
-  return testing::BoardWith(static_cast<std::uint8_t>(0x3d + i), kDescriptions[i],
-                            i == 2 ? 0u : static_cast<std::uint32_t>(0xC0A80114u + i));
+  record.SetIpAddress(i == 2 ? 0u : static_cast<std::uint32_t>(0xC0A80114u + i));
+  record.SetNetMask(0xFFFFFF00u);
+  record.SetGateway(0xC0A80101u);
+  record.SetDescription(kDescriptions[i]);
+  return record;
 }
 
 bool RenderMainWindowAndAbout(const QString& folder) {
-  testing::FakeEndpoint::State state;
-  testing::FakeSystem system;
+  MemoryEndpoint::State state;
+  ManualSystemServices system;
   constexpr std::size_t kBoards = 3;
   for (std::size_t i = 0; i < kBoards; ++i) {
-    state.incoming.push_back(testing::Incoming(testing::IdentityReplyOf(SampleBoard(i)),
-                                               "127.0.0." + std::to_string(i + 2)));
+    state.incoming.push_back(
+        Incoming(EncodeIdentityReply(SampleBoard(i)), "127.0.0." + std::to_string(i + 2)));
   }
   CWinApp app;
   CLocatorDlg window(
-      LocatorParts{std::make_unique<testing::FakeEndpoint>(state), &system, kPictureTickMs});
+      LocatorParts{std::make_unique<MemoryEndpoint>(state), &system, kPictureTickMs});
   app.m_pMainWnd = &window;
 
   // Driven from inside the window's modal run: once every board is logged the

@@ -1,13 +1,18 @@
 #include "ui/app/locator_app.h"
 
+#include "platform/udp_endpoint.h"
 #include "ui/dialogs/resources.h"
 #include "ui/framework/message_box.h"
 
 namespace pelinor {
 
+LocatorParts RealLocatorParts(SystemServices& system) {
+  return LocatorParts{MakeUdpEndpoint(), &system, kTickIntervalMs};
+}
+
 CLocatorApp::CLocatorApp()
     : CLocatorApp([this] { return sockets_.emplace().Succeeded(); },
-                  [] { return std::make_unique<CLocatorDlg>(); }) {}
+                  [this] { return std::make_unique<CLocatorDlg>(RealLocatorParts(system_)); }) {}
 
 CLocatorApp::CLocatorApp(SocketStarter startSockets, WindowMaker makeWindow)
     : startSockets_(std::move(startSockets)), makeWindow_(std::move(makeWindow)) {}

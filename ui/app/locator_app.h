@@ -5,10 +5,15 @@
 #include <optional>
 
 #include "platform/socket_startup.h"
+#include "platform/system_services.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
+
+// The main window's parts on this machine: the UDP endpoint and the system's
+// own services (which must outlive the window).
+LocatorParts RealLocatorParts(SystemServices& system);
 
 // The application: starts the socket layer, then runs the main window until
 // it closes. Tests replace the start-up check and the window's parts.
@@ -31,6 +36,7 @@ class CLocatorApp : public CWinApp {
  private:
   SocketStarter startSockets_;
   WindowMaker makeWindow_;
+  OsSystemServices system_;  // before the window, which uses it, is made
   std::optional<SocketStartup> sockets_;
   bool startupFailed_ = false;
 };

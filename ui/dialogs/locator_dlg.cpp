@@ -8,7 +8,6 @@
 #include <QShortcut>
 #include <QString>
 
-#include "platform/udp_endpoint.h"
 #include "ui/dialogs/about_dlg.h"
 #include "ui/dialogs/configure_dlg.h"
 #include "ui/dialogs/resources.h"
@@ -36,20 +35,12 @@ const MessageMap* LocatorMessageMap() {
   return &map;
 }
 
-std::unique_ptr<DatagramEndpoint> EndpointOrReal(std::unique_ptr<DatagramEndpoint> endpoint) {
-  return endpoint ? std::move(endpoint) : MakeUdpEndpoint();
-}
-
 }  // namespace
-
-CLocatorDlg::CLocatorDlg() : CLocatorDlg(LocatorParts{}) {}
 
 CLocatorDlg::CLocatorDlg(LocatorParts parts)
     : CDialog(FindDialogTemplate(kMainWindowTemplate)),
-      ownSystem_(parts.system == nullptr ? std::make_unique<OsSystemServices>() : nullptr),
       tickIntervalMs_(parts.tickIntervalMs),
-      boardExchange(EndpointOrReal(std::move(parts.endpoint)),
-                    parts.system != nullptr ? *parts.system : *ownSystem_, *this),
+      boardExchange(std::move(parts.endpoint), *parts.system, *this),
       mainIcon(LoadIconResource(kMainIcon)) {}
 
 CLocatorDlg::~CLocatorDlg() = default;

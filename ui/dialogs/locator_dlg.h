@@ -23,10 +23,12 @@ class WindowMenu;
 inline constexpr int kTickTimerId = 1;
 inline constexpr int kTickIntervalMs = 100;
 
-// What the main window is made of besides its template; tests hand in fakes.
+// What the main window is made of besides its template: the application
+// shell hands in the real endpoint and services, tests hand in fakes. Both
+// are required; the services outlive the window.
 struct LocatorParts {
-  std::unique_ptr<DatagramEndpoint> endpoint;  // null: the real UDP endpoint
-  SystemServices* system = nullptr;            // null: the operating system's
+  std::unique_ptr<DatagramEndpoint> endpoint;
+  SystemServices* system = nullptr;
   int tickIntervalMs = kTickIntervalMs;
 };
 
@@ -38,7 +40,6 @@ struct LocatorParts {
 // timer's own handler, so the ticks would stop while the box is open.
 class CLocatorDlg : public CDialog, private ExchangeHooks {
  public:
-  CLocatorDlg();
   explicit CLocatorDlg(LocatorParts parts);
   ~CLocatorDlg() override;
 
@@ -68,7 +69,6 @@ class CLocatorDlg : public CDialog, private ExchangeHooks {
 
   void AddAboutItem();
 
-  std::unique_ptr<SystemServices> ownSystem_;  // set when the parts named none
   int tickIntervalMs_;
   BoardExchange boardExchange;
   EndpointIntake intake_;  // after the exchange: stops watching before its endpoint closes

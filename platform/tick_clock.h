@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+
+#include "platform/datagram_endpoint.h"
+
+namespace pelinor {
+
+// The time of a tick loop, behind an interface so that tests run a whole
+// five-second search without waiting.
+class TickClock {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  virtual ~TickClock() = default;
+  virtual TimePoint Now() = 0;
+  // Returns at once when the moment has passed.
+  virtual void SleepUntil(TimePoint moment) = 0;
+  // While sleeping, the datagrams that arrive on this endpoint are taken into
+  // its own queue as they come; null stops that.
+  virtual void Watch(DatagramEndpoint* endpoint) { watched_ = endpoint; }
+
+ protected:
+  DatagramEndpoint* watched_ = nullptr;
+};
+
+}  // namespace pelinor

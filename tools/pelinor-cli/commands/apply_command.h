@@ -1,0 +1,23 @@
+#pragma once
+
+#include "tools/pelinor-cli/arguments/plan_reader.h"
+#include "tools/pelinor-cli/commands/commands.h"
+
+namespace pelinor::cli {
+
+struct ApplySettings {
+  CommonSettings common;
+  Plan plan;  // read and checked before anything is sent
+  bool dryRun = false;
+  bool json = false;
+  bool verify = false;
+  double waitSeconds = 5;
+};
+
+// One search, then one configure request per planned board in plan order
+// (each answer awaited; with --fast all are sent and the answers taken as
+// they come), then with verify one more search that checks them all. The
+// summary goes to stdout; the logs to stderr.
+int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env);
+
+}  // namespace pelinor::cli

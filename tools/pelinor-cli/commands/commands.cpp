@@ -1,0 +1,212 @@
+#include "tools/pelinor-cli/commands/commands.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iomanip>
+#include <set>
+#include <sstream>
+
+#include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/output/fd_output.h"
+#include "tools/pelinor-cli/output/log_sink.h"
+#include "tools/pelinor-cli/output/table_output.h"
+#include "tools/pelinor-cli/run/session.h"
+
+namespace pelinor::cli {
+
+namespace {
+
+std::size_t DistinctBoards(const std::vector<BoardRecord>& table) {
+  std::set<MacAddress> macs;
+  for (const BoardRecord& record : table) macs.insert(record.Mac());
+  return macs.size();
+}
+
+SettingsChange ChangeOf(const ConfigureSettings& settings) {
+  return {settings.ip,   settings.mask,   settings.gateway,
+          settings.dhcp, settings.newMac, settings.reset};
+}
+
+int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
+           CliEnvironment& env, const SearchStop& stop, const Interrupts& interrupts) {
+  LogSink searchLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  session.Driver().RunSearch(searchLog, stop);
+  if (const auto failed = WriteFailure(env)) return *failed;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted: board " << MacText(sent.Mac())
+            << " acknowledged the request; it was not verified\n";
+    return interrupts.Status();
+  }
+  const auto& table = session.Exchange().BoardTable();
+  const auto found = FindConfigured(table, sent, settings.sender);
+  const std::string name = MacText(sent.NewMac());
+  if (!found) {
+    env.err << "pelinor-cli: verify failed: board " << name << " did not answer the second search"
+            << (settings.sender ? " from " + DottedText(*settings.sender) : std::string()) << "\n";
+    return kExitFailure;
+  }
+  const BoardRecord& now = table[*found];
+  const auto differences = Differences(sent, now, settings.mask.has_value());
+  if (!differences.empty()) {
+    env.err << "pelinor-cli: verify failed: board " << MacText(now.Mac()) << ":\n";
+    for (const std::string& difference : differences) env.err << "  " << difference << "\n";
+    return kExitFailure;
+  }
+  env.out << "Verified: board " << MacText(now.Mac()) << " shows "
+          << (now.UsesDhcp() ? std::string("DHCP") : "IP address " + DottedText(now.IpAddress()))
+          << ", net mask " << DottedText(now.NetMask()) << "\n";
+  return kExitSuccess;
+}
+
+}  // namespace
+
+std::optional<int> WriteFailure(CliEnvironment& env) {
+  env.out.flush();
+  env.err.flush();
+  const bool outFailed = !env.out;
+  if (!outFailed && env.err) return std::nullopt;
+  const int error = WriteErrno(outFailed ? env.out : env.err);
+  if (error == EPIPE) return kExitBrokenPipe;
+  if (outFailed && !env.writeFailureTold) {
+    env.writeFailureTold = true;
+    env.err << "pelinor-cli: could not write to stdout"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    env.err.flush();
+  }
+  return kExitFailure;
+}
+
+int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
+  Session session(settings.common, env);
+  // --raw promises the bytes as held, wherever they go.
+  LogSink log = settings.format != TableFormat::Log ? LogSink::Discard()
+                : settings.raw                      ? LogSink(&env.out, LogSink::LineEnds::AsHeld)
+                               : LogSink(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
+  // With --fast, --expect N ends the search once N boards answered; polling
+  // between ticks lets it end within a millisecond or so of the last reply.
+  SearchStop stop;
+  if (settings.common.fast && settings.expect > 0) {
+    stop.pollBetweenTicks = true;
+    stop.done = [&] {
+      return DistinctBoards(session.Exchange().BoardTable()) >=
+             static_cast<std::size_t>(settings.expect);
+    };
+  }
+  const auto start = env.clock.Now();
+  const SearchEnd end = session.Driver().RunSearch(log, stop);
+  if (const auto failed = WriteFailure(env)) return *failed;
+  if (ReportNoSocket(session, env.err)) return kExitFailure;
+  ReportCutDrain(session, env.err);
+
+  const auto& table = session.Exchange().BoardTable();
+  const ConflictReport conflicts = HostConflicts(table, env);
+  if (settings.format == TableFormat::Json) {
+    const std::string json = TableJson(table, &conflicts.perEntry);
+    env.out << (env.outTerminal ? TerminalSafeJson(json) : json);
+  }
+  if (settings.format == TableFormat::Csv) {
+    env.out << TableCsv(table, env.outTerminal, &conflicts.perEntry);
+  }
+  if (const auto failed = WriteFailure(env)) return *failed;
+  ReportConflicts(conflicts, env.err);
+  if (end == SearchEnd::Stopped) {
+    std::ostringstream seconds;
+    seconds << std::fixed << std::setprecision(3)
+            << std::chrono::duration<double>(env.clock.Now() - start).count();
+    env.err << "pelinor-cli: stopped early: all " << settings.expect
+            << " expected boards answered within " << seconds.str() << " s\n";
+  }
+  if (table.empty()) ReportNoAnswer(session, env.err);
+  const std::size_t boards = DistinctBoards(table);
+  if (boards < static_cast<std::size_t>(settings.expect)) {
+    env.err << "pelinor-cli: expected at least " << settings.expect << " boards, " << boards
+            << " answered\n";
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) {
+  const Interrupts interrupts(env);
+  SearchStop stop;
+  stop.done = interrupts.check;
+  stop.takeWaiting = false;
+  Session session(settings.common, env);
+  LogSink errLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
+  session.Driver().RunSearch(errLog, stop);
+  // Nothing is sent when the search's log could not be written.
+  if (const auto failed = WriteFailure(env)) return *failed;
+  if (ReportNoSocket(session, env.err)) return kExitFailure;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted during the search; nothing was sent\n";
+    return interrupts.Status();
+  }
+  ReportCutDrain(session, env.err);
+
+  const auto& table = session.Exchange().BoardTable();
+  if (table.empty()) ReportNoAnswer(session, env.err);
+  const EntryChoice chosen = ChooseEntry(table, settings.mac, settings.sender, SenderUse::Always);
+  if (!chosen.index) {
+    env.err << "pelinor-cli: "
+            << (chosen.error.empty()
+                    ? "no board with MAC " + MacText(settings.mac) + " answered the search"
+                    : chosen.error)
+            << "; nothing was sent\n";
+    return kExitFailure;
+  }
+
+  const SettingsChange change = ChangeOf(settings);
+  const auto configured = ConfigureEntry(
+      session, *chosen.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
+      settings.sender, errLog);
+  if (!configured) {
+    env.err << "pelinor-cli: the board could not be chosen; nothing was sent\n";
+    return kExitFailure;
+  }
+  const BoardRecord sent = *configured;
+
+  const std::vector<MacAddress> names{sent.Mac(), sent.NewMac()};
+  // With --sender, only the board at that address may answer for it.
+  AnswerFrom from;
+  if (settings.sender) {
+    from.sender = DottedText(*settings.sender);
+    from.other = [&](const std::string& other) {
+      env.err << "pelinor-cli: an answer for board " << MacText(sent.Mac()) << " came from "
+              << other << ", not from " << *from.sender << " (--sender); it is not taken\n";
+    };
+  }
+  const auto answer =
+      session.Driver().WaitForAnswer(names, std::chrono::duration<double>(settings.waitSeconds),
+                                     outLog, errLog, interrupts.check, from);
+  if (const auto failed = WriteFailure(env)) return *failed;
+  if (interrupts.check()) {
+    env.err << "pelinor-cli: interrupted: the configure request to board " << MacText(sent.Mac())
+            << " was sent; "
+            << (answer == BoardAnswer::ConfigureAck  ? "the board acknowledged it"
+                : answer == BoardAnswer::BadMacReply ? "the board refused it (bad MAC address)"
+                                                     : "no answer had come")
+            << "\n";
+    return interrupts.Status();
+  }
+  switch (answer) {
+    case BoardAnswer::ConfigureAck:
+      return settings.verify ? Verify(settings, session, sent, env, stop, interrupts)
+                             : kExitSuccess;
+    case BoardAnswer::BadMacReply:
+      env.err << "pelinor-cli: board " << MacText(sent.Mac())
+              << " refused the request (bad MAC address " << MacText(sent.NewMac()) << ")\n";
+      return kExitFailure;
+    case BoardAnswer::None:
+      break;
+  }
+  std::ostringstream seconds;
+  seconds << settings.waitSeconds;
+  env.err << "pelinor-cli: no answer from board " << MacText(sent.Mac()) << " within "
+          << seconds.str() << " s\n";
+  return kExitFailure;
+}
+
+}  // namespace pelinor::cli

@@ -1,0 +1,104 @@
+#include "tools/pelinor-cli/output/table_output.h"
+
+#include <array>
+
+namespace pelinor::cli {
+
+namespace {
+
+struct BoardFields {
+  std::string mac, sender, description, ip, mask, gateway;
+  bool dhcp;
+  int octet6;
+};
+
+BoardFields FieldsOf(const BoardRecord& record,
+                     std::optional<TerminalEncoding> terminal = std::nullopt) {
+  const auto text = [&](std::string_view latin1) {
+    return terminal ? TerminalSafe(latin1, *terminal) : Latin1ToUtf8(latin1);
+  };
+  return {MacText(record.Mac()),
+          text(record.SenderAddress()),
+          text(record.Description()),
+          DottedText(record.IpAddress()),
+          DottedText(record.NetMask()),
+          DottedText(record.Gateway()),
+          record.UsesDhcp(),
+          record.Octet6()};
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+  std::string utf8;
+  utf8.reserve(latin1.size());
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+nlohmann::ordered_json BoardJson(const BoardRecord& record, const std::vector<std::string>* flags) {
+  const BoardFields f = FieldsOf(record);
+  nlohmann::ordered_json board{
+      {"mac", f.mac},   {"sender", f.sender}, {"description", f.description},
+      {"ip", f.ip},     {"mask", f.mask},     {"gateway", f.gateway},
+      {"dhcp", f.dhcp}, {"octet6", f.octet6}};
+  if (flags != nullptr) board["conflicts"] = *flags;
+  return board;
+}
+
+std::string TableJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) {
+  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    boards.push_back(BoardJson(table[i], flags != nullptr ? &flags->at(i) : nullptr));
+  }
+  return boards.dump(2) + "\n";
+}
+
+std::string TableCsv(const std::vector<BoardRecord>& table,
+                     std::optional<TerminalEncoding> terminal, const EntryFlags* flags) {
+  std::string csv = "mac,sender,description,ip,mask,gateway,dhcp,octet6";
+  csv += flags != nullptr ? ",conflicts\r\n" : "\r\n";
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    const BoardFields f = FieldsOf(table[r], terminal);
+    std::vector<std::string> row{f.mac,
+                                 f.sender,
+                                 f.description,
+                                 f.ip,
+                                 f.mask,
+                                 f.gateway,
+                                 f.dhcp ? "true" : "false",
+                                 std::to_string(f.octet6)};
+    if (flags != nullptr) {
+      std::string joined;
+      for (const std::string& flag : flags->at(r)) joined += (joined.empty() ? "" : " ") + flag;
+      row.push_back(joined);
+    }
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) csv += ',';
+      csv += CsvField(row[i]);
+    }
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+}  // namespace pelinor::cli

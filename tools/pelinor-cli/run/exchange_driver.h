@@ -1,0 +1,124 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "exchange/board_exchange.h"
+#include "tools/pelinor-cli/output/log_sink.h"
+#include "tools/pelinor-cli/run/fan_out_endpoint.h"
+#include "tools/pelinor-cli/run/tick_clock.h"
+
+namespace pelinor::cli {
+
+inline constexpr std::chrono::milliseconds kTickInterval{100};
+// How long a search goes on reading after "Search Complete" at most.
+inline constexpr std::chrono::milliseconds kFinalDrainTime{1000};
+// Datagrams taken in one go at most, so that a run ends even on a clock
+// that does not move while it reads.
+inline constexpr std::size_t kMostPerDrain = 100000;
+// How often a search that may end early looks for replies between ticks.
+inline constexpr std::chrono::milliseconds kPollSlice{1};
+
+enum class BoardAnswer { ConfigureAck, BadMacReply, None };
+
+// Whose answers count: with `sender`, only those from that address (dotted
+// text); an answer naming the board from elsewhere is passed to `other`
+// and not taken as the board's.
+struct AnswerFrom {
+  std::optional<std::string> sender;
+  std::function<void(const std::string& from)> other;
+};
+
+// When a search may end before "Search Complete". `done` is asked after
+// every tick and, with `pollBetweenTicks`, after every datagram taken in
+// between (every kPollSlice), so that it can end within a few milliseconds
+// of the reply it was waiting for.
+struct SearchStop {
+  std::function<bool()> done;
+  bool pollBetweenTicks = false;
+  // Whether a stop still takes the replies that are waiting; not when the
+  // stop is an interrupt that ends the command.
+  bool takeWaiting = true;
+};
+
+enum class SearchEnd { Complete, Stopped };
+
+// Drives a BoardExchange on a steady 100 ms tick (tick k at start + k * 100
+// ms, so fifty ticks take five seconds however long each one works) and
+// passes every piece of new log text to a sink.
+//
+// A search tick takes one waiting datagram, or with `fast` every waiting one
+// until the next tick is due, then steps the search countdown. Either way
+// "Search Complete" comes with the fiftieth tick; then whatever is waiting
+// is taken at once, for at most kFinalDrainTime, and the search ends. No
+// flood of datagrams can make a search last longer than that, nor a wait
+// for an answer longer than its time plus one tick.
+class ExchangeDriver {
+ public:
+  ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint, TickClock& clock,
+                 bool fast, std::ostream* verbose = nullptr);
+
+  // Searches (the first tick), ticks until "Search Complete", then takes
+  // what is waiting. Ends early when the log can no longer be written, or
+  // when `stop` says so (Stopped), then too after taking what is waiting.
+  SearchEnd RunSearch(LogSink& log, const SearchStop& stop = {});
+
+  // Runs Configure, whose hooks decide what is sent.
+  void Configure(LogSink& log);
+
+  // Ticks until a ConfigureAck or BadMacReply naming one of `macs` is taken,
+  // or until `wait` has passed, taking every waiting datagram on each tick.
+  // That answer's log lines go to answerLog, everything else logged
+  // meanwhile to otherLog. Once `interrupted` says so, one more tick is
+  // given to what is in flight, and then no more.
+  BoardAnswer WaitForAnswer(const std::vector<MacAddress>& macs, std::chrono::duration<double> wait,
+                            LogSink& answerLog, LogSink& otherLog,
+                            const std::function<bool()>& interrupted = {},
+                            const AnswerFrom& from = {});
+  // The same for several boards at once, each named by its group of MACs:
+  // ticks until every group has its answer or `wait` has passed.
+  std::vector<BoardAnswer> WaitForAnswers(const std::vector<std::vector<MacAddress>>& groups,
+                                          std::chrono::duration<double> wait, LogSink& answerLog,
+                                          LogSink& otherLog,
+                                          const std::function<bool()>& interrupted = {},
+                                          const AnswerFrom& from = {});
+
+  // The last drain after "Search Complete" stopped at its bound with
+  // datagrams still coming.
+  bool FinalDrainCut() const { return finalDrainCut_; }
+
+ private:
+  // What one receive found: a datagram the exchange acted on, an empty
+  // queue, an over-long datagram that was taken and lost, or an error.
+  enum class Take { Datagram, NothingWaiting, TooLong, Lost };
+  Take TakeOne();
+  SearchEnd StopSearch(LogSink& log, bool takeWaiting);
+  enum class DrainEnd { NothingWaiting, Bound, Answer };
+  // Takes datagrams until none is waiting, `until` has come, kMostPerDrain
+  // were taken or a run of errors; with `macs`, also at an answer naming one.
+  DrainEnd Drain(TickClock::TimePoint until, const std::vector<MacAddress>* macs = nullptr,
+                 const AnswerFrom* from = nullptr);
+  // Passes the log text up to `end` (all of it for Flush) to the sink.
+  void FlushUpTo(LogSink& log, std::size_t end);
+  void Flush(LogSink& log);
+  // Sleeps until `moment` in slices, taking what arrives; true when `done`.
+  bool PollUntil(TickClock::TimePoint moment, const std::function<bool()>& done, LogSink& log);
+
+  BoardExchange& exchange_;
+  FanOutLoggingEndpoint& endpoint_;
+  TickClock& clock_;
+  bool fast_;
+  std::ostream* verbose_;
+  std::size_t flushed_ = 0;              // how much of the log text the sinks have had
+  std::uint64_t flushedGeneration_ = 0;  // the log generation flushed_ counts in
+  std::vector<LogSpan> boardText_;       // of the log text not flushed yet
+  std::optional<HandledDatagram> lastTaken_;
+  bool finalDrainCut_ = false;
+};
+
+}  // namespace pelinor::cli

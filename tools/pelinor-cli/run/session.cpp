@@ -1,0 +1,85 @@
+#include "tools/pelinor-cli/run/session.h"
+
+#include <algorithm>
+
+#include "tools/pelinor-cli/run/interrupt_flag.h"
+
+namespace pelinor::cli {
+
+Interrupts::Interrupts(CliEnvironment& env) : check(env.interrupted) {
+  if (check) return;
+  CatchInterrupts();
+  check = Interrupted;
+  caught_ = true;
+}
+
+int Interrupts::Status() const {
+  constexpr int kInterruptStatus = 130;  // SIGINT's
+  return caught_ ? InterruptedStatus() : kInterruptStatus;
+}
+
+bool ReportNoSocket(Session& session, std::ostream& err) {
+  if (!session.Endpoint().CreateFailed()) return false;
+  err << "pelinor-cli: could not open a UDP socket; nothing was sent\n";
+  return true;
+}
+
+void ReportNoAnswer(Session& session, std::ostream& err) {
+  std::string address;
+  int port = 0;
+  session.Endpoint().GetSockName(address, port);
+  err << "pelinor-cli: no board answered the search sent to "
+      << DescribeTargets(session.Endpoint().Targets()) << ", UDP port " << kBoardPort << ".\n"
+      << "pelinor-cli: boards answer from UDP port " << kBoardPort << " to local port " << port
+      << "; a firewall on this host may be blocking those replies.\n";
+}
+
+void ReportCutDrain(Session& session, std::ostream& err) {
+  if (!session.Driver().FinalDrainCut()) return;
+  err << "pelinor-cli: datagrams were still arriving when the search ended; those still "
+         "waiting were not read\n";
+}
+
+ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env) {
+  return FindConflicts(table, env.readInventory().ipv4);
+}
+
+void ReportConflicts(const ConflictReport& report, std::ostream& err) {
+  for (const std::string& message : report.messages) err << "pelinor-cli: " << message << "\n";
+}
+
+std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,
+                                          const std::function<void(ConfigFormValues&)>& edit,
+                                          const std::optional<std::uint32_t>& sender,
+                                          LogSink& log) {
+  const auto targets = session.Endpoint().Targets();
+  if (sender) session.Endpoint().SetTargets({{"", *sender}});
+  session.Hooks().SetChosenIndex(static_cast<int>(index));
+  session.Hooks().SetEditor(edit);
+  session.Driver().Configure(log);
+  session.Endpoint().SetTargets(targets);
+  if (!session.Hooks().SettingsEdited()) return std::nullopt;
+  return session.Exchange().BoardTable()[index];
+}
+
+std::optional<std::size_t> FindConfigured(const std::vector<BoardRecord>& table,
+                                          const BoardRecord& sent,
+                                          const std::optional<std::uint32_t>& sender) {
+  std::vector<std::string> senders;
+  if (sender) {
+    senders.push_back(DottedText(*sender));
+    if (!sent.UsesDhcp()) senders.push_back(DottedText(sent.IpAddress()));
+  }
+  const auto counts = [&](const BoardRecord& record) {
+    return senders.empty() ||
+           std::find(senders.begin(), senders.end(), record.SenderAddress()) != senders.end();
+  };
+  for (const MacAddress& mac : {sent.NewMac(), sent.Mac()}) {
+    for (std::size_t i = table.size(); i-- > 0;) {
+      if (table[i].Mac() == mac && counts(table[i])) return i;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace pelinor::cli

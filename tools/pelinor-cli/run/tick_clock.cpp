@@ -1,0 +1,34 @@
+#include "tools/pelinor-cli/run/tick_clock.h"
+
+#include <poll.h>
+
+#include <thread>
+
+namespace pelinor::cli {
+
+void SteadyTickClock::SleepUntil(TimePoint moment) {
+  const int fd = watched_ != nullptr ? watched_->ReadyDescriptor() : -1;
+  if (fd < 0) {
+    std::this_thread::sleep_until(moment);
+    return;
+  }
+  // Drain first: what arrived while the tick worked is taken before waiting.
+  watched_->Drain();
+  for (auto now = Now(); now < moment; now = Now()) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - now);
+    const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
+                           static_cast<long>(left.count() % 1'000'000'000)};
+    pollfd ready{fd, POLLIN, 0};
+    const int result = ppoll(&ready, 1, &timeout, nullptr);
+    if (result > 0 && (ready.revents & POLLIN) != 0) {
+      watched_->Drain();
+    } else if (result > 0) {
+      // An error state on the socket: poll would report it at once for
+      // ever, so wait out the tick plainly and let the receive report it.
+      std::this_thread::sleep_until(moment);
+      return;
+    }
+  }
+}
+
+}  // namespace pelinor::cli
