@@ -6,6 +6,31 @@
 
 namespace pelinor::cli {
 
+namespace {
+
+timespec Left(std::chrono::steady_clock::duration left) {
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  return {static_cast<time_t>(nanoseconds / 1'000'000'000),
+          static_cast<long>(nanoseconds % 1'000'000'000)};
+}
+
+}  // namespace
+
+bool SteadyTickClock::WaitForDatagram(TimePoint moment) {
+  const int fd = watched_ != nullptr ? watched_->ReadyDescriptor() : -1;
+  const auto now = Now();
+  if (now >= moment) return false;
+  if (fd < 0) return TickClock::WaitForDatagram(moment);
+  const timespec timeout = Left(moment - now);
+  pollfd ready{fd, POLLIN, 0};
+  const int result = ppoll(&ready, 1, &timeout, nullptr);
+  if (result > 0 && (ready.revents & POLLIN) != 0) return true;
+  // An error state on the socket: poll would report it at once for ever, so
+  // the rest of the tick is waited out and the receive reports it.
+  if (result > 0) std::this_thread::sleep_until(moment);
+  return false;
+}
+
 void SteadyTickClock::SleepUntil(TimePoint moment) {
   const int fd = watched_ != nullptr ? watched_->ReadyDescriptor() : -1;
   if (fd < 0) {
@@ -15,9 +40,7 @@ void SteadyTickClock::SleepUntil(TimePoint moment) {
   // Drain first: what arrived while the tick worked is taken before waiting.
   watched_->Drain();
   for (auto now = Now(); now < moment; now = Now()) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - now);
-    const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
-                           static_cast<long>(left.count() % 1'000'000'000)};
+    const timespec timeout = Left(moment - now);
     pollfd ready{fd, POLLIN, 0};
     const int result = ppoll(&ready, 1, &timeout, nullptr);
     if (result > 0 && (ready.revents & POLLIN) != 0) {
