@@ -8,6 +8,7 @@
 #   bench/cli-board-scaling.sh [BUILD_DIR]     (default: ./build; Release for figures)
 #   SIZES="1000 20000 65536" RUNS=3 bench/cli-board-scaling.sh build-rel
 #   CLI=other/bin/pelinor-cli bench/cli-board-scaling.sh   (another build's CLI, the same boards)
+#   EXPECT=1 bench/cli-board-scaling.sh    (each search told --expect N, sizing its buffer for N)
 #
 # One pelinor-board plays at most 10,000 boards, so N boards are played by
 # ceil(N / 10000) programs side by side (--first-board), all bound to port
@@ -29,7 +30,7 @@ if [ "${PELINOR_BENCH_INSIDE:-}" != "1" ]; then
   [ -x "$cli" ] && [ -x "$board" ] && [ -x "$rusage" ] ||
     { echo "build pelinor-cli, pelinor-board and bench_rusage in $build first" >&2; exit 2; }
   cli=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
-  PELINOR_BENCH_INSIDE=1 SIZES=$sizes RUNS=$runs CLI=$cli exec "$root/tests/netns/run-isolated" bash "$0" "$build"
+  PELINOR_BENCH_INSIDE=1 SIZES=$sizes RUNS=$runs CLI=$cli EXPECT=${EXPECT:-} exec "$root/tests/netns/run-isolated" bash "$0" "$build"
 fi
 
 work=$(mktemp -d)
@@ -64,10 +65,12 @@ start_boards() {
   programs=$program
 }
 
-# One search; prints: cpuSeconds peakKilobytes listed lost
+# One search of n boards; prints: cpuSeconds peakKilobytes listed lost
 measure() {
-  local writer=$1
-  ${CPU_LIST:+taskset -c "$CPU_LIST"} "$rusage" "$work/time" "$cli" search --fast "--$writer" \
+  local writer=$1 n=$2
+  local expect=()
+  [ -n "${EXPECT:-}" ] && expect=(--expect "$n")
+  ${CPU_LIST:+taskset -c "$CPU_LIST"} "$rusage" "$work/time" "$cli" search --fast "${expect[@]}" "--$writer" \
     >"$work/out" 2>"$work/err" || true
   local listed lost
   if [ "$writer" = json ]; then
@@ -82,7 +85,7 @@ measure() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "pelinor-cli search --fast, $runs runs a size and writer; medians"
+echo "pelinor-cli search --fast${EXPECT:+ --expect N}, $runs runs a size and writer; medians"
 printf '| boards | programs | writer | listed | lost (reported) | CPU (s) | CPU a board (us) | peak memory (MB) | --json / --csv CPU |\n'
 printf '|---:|---:|---|---:|---:|---:|---:|---:|---:|\n'
 for n in $sizes; do
@@ -90,7 +93,7 @@ for n in $sizes; do
   declare -A cpu_of=()
   for writer in csv json; do
     : >"$work/runs"
-    for _ in $(seq "$runs"); do measure "$writer" >>"$work/runs"; done
+    for _ in $(seq "$runs"); do measure "$writer" "$n" >>"$work/runs"; done
     cpu=$(cut -d' ' -f1 "$work/runs" | median)
     peak=$(cut -d' ' -f2 "$work/runs" | median)
     listed=$(cut -d' ' -f3 "$work/runs" | median)

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/cli_fixture.h"
-#include "tools/pelinor-cli/board_conflicts.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 
 namespace pelinor::testing {
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/udp_endpoint.h"
 #include "tools/pelinor-cli/arguments/cli_app.h"
 #include "tools/pelinor-cli/output/fd_output.h"
+#include "tools/pelinor-cli/output/loss_report.h"
 
 namespace {
 
@@ -83,9 +84,15 @@ int main(int argc, char** argv) {
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
-  pelinor::cli::CliEnvironment env{[&options] {
+  pelinor::cli::CliEnvironment env{[&options](std::size_t expectedBoards) {
                                      WarmHeap();  // only a command that talks to boards
-                                     return pelinor::MakeUdpEndpoint(options);
+                                     pelinor::UdpEndpointOptions asked = options;
+                                     // A buffer given in the environment is kept as it is.
+                                     if (asked.receiveBuffer == 0) {
+                                       asked.receiveBuffer =
+                                           pelinor::cli::ReceiveBufferFor(expectedBoards);
+                                     }
+                                     return pelinor::MakeUdpEndpoint(asked);
                                    },
                                    pelinor::cli::ReadInterfaceInventory,
                                    system,

@@ -273,6 +273,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
       return kExitUsage;
     }
     settings.common = std::move(*common.value);
+    settings.common.expect = settings.expect;
     settings.format = json ? TableFormat::Json : csv ? TableFormat::Csv : TableFormat::Log;
     settings.raw = raw;
     return RunSearchCommand(settings, env);

@@ -27,7 +27,8 @@ inline constexpr int kExitBrokenPipe = 141;
 
 // Everything a command reaches outside itself, so tests can put fakes in.
 struct CliEnvironment {
-  std::function<std::unique_ptr<DatagramEndpoint>()> makeEndpoint;
+  // The receive buffer asked for is sized for this many replies at once (0: the usual size).
+  std::function<std::unique_ptr<DatagramEndpoint>(std::size_t expectedBoards)> makeEndpoint;
   std::function<InterfaceInventory()> readInventory;
   SystemServices& system;
   TickClock& clock;
@@ -55,6 +56,7 @@ struct CommonSettings {
   std::vector<BroadcastTarget> targets;
   bool fast = false;
   bool verbose = false;
+  int expect = 0;  // boards expected to answer at once (search --expect); 0: not said
 };
 
 enum class TableFormat { Log, Json, Csv };

@@ -21,20 +21,23 @@ class Session {
  public:
   Session(const CommonSettings& settings, CliEnvironment& env)
       : hooks_(env.err),
-        endpoint_(new FanOutLoggingEndpoint(env.makeEndpoint(), settings.targets,
-                                            settings.verbose ? &env.err : nullptr)),
+        endpoint_(
+            new FanOutLoggingEndpoint(env.makeEndpoint(static_cast<std::size_t>(settings.expect)),
+                                      settings.targets, settings.verbose ? &env.err : nullptr)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system, hooks_),
         driver_(exchange_, *endpoint_, env.clock, settings.fast,
                 settings.verbose ? &env.err : nullptr),
         clock_(env.clock),
         err_(env.err),
-        fast_(settings.fast) {
+        fast_(settings.fast),
+        expect_(settings.expect) {
     clock_.Watch(endpoint_);
   }
   // Every way out of a command passes here, so the losses are always told, last.
   ~Session() {
     clock_.Watch(nullptr);
-    ReportLosses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(), fast_, err_);
+    ReportLosses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(),
+                 {exchange_.BoardTable().size(), fast_, expect_}, err_);
     err_.flush();
   }
   Session(const Session&) = delete;
@@ -53,6 +56,7 @@ class Session {
   TickClock& clock_;
   std::ostream& err_;
   bool fast_;
+  int expect_;
 };
 
 // How a command learns that the user asked it to end: the environment's
