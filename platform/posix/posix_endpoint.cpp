@@ -104,7 +104,7 @@ void PosixEndpoint::MakeBatch() {
   }
 }
 
-int PosixEndpoint::ReadBatch() {
+int PosixEndpoint::ReadBatch(unsigned most) {
   MakeBatch();
   Batch& b = *batch_;
   for (unsigned i = 0; i < kBatch; ++i) {
@@ -119,7 +119,7 @@ int PosixEndpoint::ReadBatch() {
   }
   // MSG_TRUNC: an over-long datagram's length is then its real one, which
   // the queue counts against its byte bound.
-  return recvmmsg(socket_.Fd(), b.headers.data(), kBatch, MSG_DONTWAIT | MSG_TRUNC, nullptr);
+  return recvmmsg(socket_.Fd(), b.headers.data(), most, MSG_DONTWAIT | MSG_TRUNC, nullptr);
 }
 
 void PosixEndpoint::NoteSystemDrops(const msghdr& header) {
@@ -136,8 +136,12 @@ void PosixEndpoint::NoteSystemDrops(const msghdr& header) {
 
 void PosixEndpoint::Drain() {
   if (!socket_.IsOpen()) return;
-  for (std::size_t read = 0; read < queue_.Limits().datagrams;) {
-    const int count = ReadBatch();
+  // Only as many as the queue has slots for: a datagram read into a full
+  // queue would be lost, while in the socket it waits for the next drain.
+  const std::size_t room = queue_.Limits().datagrams - queue_.Size();
+  for (std::size_t read = 0; read < room;) {
+    const auto asked = static_cast<unsigned>(std::min<std::size_t>(kBatch, room - read));
+    const int count = ReadBatch(asked);
     if (count < 0) {
       if (Classify(errno) != SocketError::WouldBlock) receiveFailed_ = true;
       return;
@@ -161,7 +165,7 @@ void PosixEndpoint::Drain() {
     }
     read += static_cast<std::size_t>(count);
     // A short batch means the socket was empty when it was read.
-    if (static_cast<unsigned>(count) < kBatch) return;
+    if (static_cast<unsigned>(count) < asked) return;
   }
 }
 

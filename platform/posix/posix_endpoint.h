@@ -53,7 +53,7 @@ class PosixEndpoint final : public DatagramEndpoint {
     std::array<mmsghdr, kBatch> headers{};
   };
   void MakeBatch();
-  int ReadBatch();
+  int ReadBatch(unsigned most);
   void NoteSystemDrops(const msghdr& header);
 
   UdpEndpointOptions options_;

@@ -213,7 +213,8 @@ TEST(PosixEndpoint, KeepsABurstOf4000RepliesWholeWithTheStockBuffer) {
 }
 
 // Every datagram sent is either handed on or counted: by the system when its
-// buffer was full, by the queue past its bound.
+// buffer was full, by the queue past its byte bound. Past its count of
+// slots the queue reads no more: the rest waits in the socket.
 TEST(PosixEndpoint, CountsWhatTheSystemAndTheQueueCouldNotKeep) {
   const struct {
     const char* name;
@@ -223,7 +224,8 @@ TEST(PosixEndpoint, CountsWhatTheSystemAndTheQueueCouldNotKeep) {
     bool queueDrops;
   } cases[] = {
       {"burst past the stock buffer, not drained in time", StockBuffer(), 1000, true, false},
-      {"burst past a queue of 100", StockBuffer({100, 1 << 20}), 300, false, true},
+      {"burst past a queue of 100 slots", StockBuffer({100, 1 << 20}), 300, false, false},
+      {"burst past a queue of 4 KiB", StockBuffer({100, 4096}), 300, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

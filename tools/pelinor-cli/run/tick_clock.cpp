@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace pelinor::cli {
@@ -45,6 +46,13 @@ void SteadyTickClock::SleepUntil(TimePoint moment) {
     const int result = ppoll(&ready, 1, &timeout, nullptr);
     if (result > 0 && (ready.revents & POLLIN) != 0) {
       watched_->Drain();
+      // Still readable at once: the endpoint's queue is full (the rest waits
+      // in the socket), or more came meanwhile. Either way a short pause
+      // keeps this from spinning until the tick takes datagrams out.
+      pollfd again{fd, POLLIN, 0};
+      if (poll(&again, 1, 0) > 0 && (again.revents & POLLIN) != 0) {
+        std::this_thread::sleep_until(std::min(moment, Now() + std::chrono::milliseconds(1)));
+      }
     } else if (result > 0) {
       // An error state on the socket: poll would report it at once for
       // ever, so wait out the tick plainly and let the receive report it.
