@@ -7,18 +7,26 @@ void LogSink::AppendOwn(std::string& converted, std::string_view text) {
     converted.append(text);
     return;
   }
-  // A "\r\n" may in principle be split between two pieces, so a trailing
-  // carriage return waits for the next piece to decide.
-  for (const char c : text) {
-    if (carriageReturnHeld_) {
-      carriageReturnHeld_ = false;
-      if (c != '\n') converted += '\r';
+  // Copied in blocks between carriage returns. A "\r\n" may in principle be
+  // split between two pieces, so a trailing carriage return waits for the
+  // next piece to decide.
+  if (carriageReturnHeld_ && !text.empty()) {
+    carriageReturnHeld_ = false;
+    if (text.front() != '\n') converted += '\r';
+  }
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t carriageReturn = text.find('\r', at);
+    if (carriageReturn == std::string_view::npos) {
+      converted.append(text.substr(at));
+      return;
     }
-    if (c == '\r') {
+    converted.append(text.substr(at, carriageReturn - at));
+    if (carriageReturn + 1 == text.size()) {
       carriageReturnHeld_ = true;
-      continue;
+      return;
     }
-    converted += c;
+    if (text[carriageReturn + 1] != '\n') converted += '\r';
+    at = carriageReturn + 1;
   }
 }
 
