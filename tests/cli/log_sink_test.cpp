@@ -1,4 +1,4 @@
-#include "tools/pelinor-cli/log_sink.h"
+#include "tools/pelinor-cli/output/log_sink.h"
 
 #include <gtest/gtest.h>
 
