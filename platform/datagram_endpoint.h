@@ -21,6 +21,9 @@ enum class SocketError { None, WouldBlock, TooLong, Other };
 struct DatagramLosses {
   std::uint64_t system = 0;  // dropped by the system: its receive buffer was full
   std::uint64_t queue = 0;   // refused by the endpoint's own queue, past its bound
+  // Windows counts no drops for a socket: there `system` stays 0 whatever
+  // was lost, and this says so.
+  bool systemKnown = true;
   std::uint64_t Total() const { return system + queue; }
 };
 

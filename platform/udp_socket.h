@@ -32,6 +32,14 @@ struct UdpReceipt {
   bool truncated = false;
 };
 
+// What an error of UdpSocket (its Error()) means for a send: the socket has
+// no room now (would block), or a queue below it is full (no buffers), which
+// no wait for room announces.
+bool IsWouldBlockError(int error);
+bool IsNoBuffersError(int error);
+// An error of UdpSocket as text, for messages.
+std::string SocketErrorText(int error);
+
 // One IPv4 UDP socket, closed with its owner. Every socket call of the
 // program goes through here or through the endpoint built on it; a failed
 // call leaves its errno in Error().

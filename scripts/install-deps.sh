@@ -1,9 +1,13 @@
 #!/bin/sh
-# Installs the Debian packages listed in scripts/debian-packages.txt that are
-# missing. Uses sudo when not run as root.
+# Installs the Debian packages of the given lists that are missing (default:
+# scripts/debian-packages.txt; scripts/windows-packages.txt for the Windows
+# build). Uses sudo when not run as root.
+#
+#   scripts/install-deps.sh [LIST...]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-packages=$(grep -v '^#' "$here/debian-packages.txt" | grep -v '^$')
+[ "$#" -eq 0 ] && set -- "$here/debian-packages.txt"
+packages=$(cat "$@" | grep -v '^#' | grep -v '^$')
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,14 +1,14 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting of the C++ sources, builds
-# everything with warnings as errors and runs every test, builds the Debian package and runs lintian on it; then the same
-# suite under AddressSanitizer and UBSan, and a bounded fuzzing run.
+# everything with warnings as errors and runs every test, builds the Debian package and runs lintian on it; then the
+# Windows build's tests under Wine, the same suite under AddressSanitizer and UBSan, and a bounded fuzzing run.
 #
-#   scripts/test.sh            all three stages
+#   scripts/test.sh            all four stages
 #   PELINOR_FUZZ_SECONDS=N     fuzzing time per target (default 60)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" "$root/scripts/debian-packages.txt" "$root/scripts/windows-packages.txt"
 jobs=$(nproc)
 started=$(date +%s)
 failed=""
@@ -34,6 +34,18 @@ else
   failed="$failed package"
 fi
 plain_done=$(date +%s)
+
+# The Windows programs and the portable layers' tests, cross-built and run
+# under Wine (each run in a private namespace with a wineserver of its own),
+# and each platform's CLI against the other's boards (build/bin).
+echo "== Windows build and tests under Wine (build-windows/)"
+if PELINOR_JOBS=$jobs PELINOR_LINUX_BIN=build/bin scripts/build-windows.sh build-windows; then
+  ctest --test-dir build-windows --output-on-failure -j "$jobs" \
+    --output-log build-windows/ctest.log || failed="$failed build-windows/"
+else
+  failed="$failed build-windows"
+fi
+windows_done=$(date +%s)
 
 # The same suite, every test included, with AddressSanitizer, LeakSanitizer
 # and UBSan. gcc's sanitizers, because the Qt of the system is built by gcc.
@@ -86,8 +98,9 @@ done
 fuzz_done=$(date +%s)
 
 echo "== summary"
-for dir in build build-asan; do
+for dir in build build-windows build-asan; do
   printf '%s: ' "$dir/"
+  [ -f "$dir/ctest.log" ] || { echo "not run"; continue; }
   grep -E 'tests passed|Total Test time' "$dir/ctest.log" | tr '\n' ' '
   echo
   grep -E '\(Skipped\)|\(Disabled\)' "$dir/ctest.log" | sed 's/^/  /' || true
@@ -104,7 +117,8 @@ for log in build-fuzz/run/*/log; do
   execs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
   echo "fuzz $name: ${execs:-?} runs in ${seconds} s; ${stats:-no final stats}"
 done
-echo "time: build/ $((plain_done - started)) s, build-asan/ $((asan_done - plain_done)) s," \
+echo "time: build/ $((plain_done - started)) s, build-windows/ $((windows_done - plain_done)) s," \
+  "build-asan/ $((asan_done - windows_done)) s," \
   "fuzzing $((fuzz_done - asan_done)) s, total $((fuzz_done - started)) s"
 if [ -n "$failed" ]; then
   echo "FAILED:$failed"

@@ -49,9 +49,4 @@ std::vector<std::string> ListInterfaceNames() {
   return names;
 }
 
-std::uint32_t DirectedBroadcast(const Ipv4Interface& link) {
-  if (link.broadcast != 0) return link.broadcast;
-  return link.address | ~link.netMask;
-}
-
 }  // namespace pelinor

@@ -27,6 +27,18 @@ UdpPeer FromSockaddr(const sockaddr_in& address) {
 
 }  // namespace
 
+bool IsWouldBlockError(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+bool IsNoBuffersError(int error) {
+  return error == ENOBUFS;
+}
+
+std::string SocketErrorText(int error) {
+  return std::strerror(error);
+}
+
 UdpSocket::~UdpSocket() {
   Close();
 }

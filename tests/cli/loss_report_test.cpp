@@ -39,6 +39,14 @@ TEST_F(LossReportTest, ANonzeroCountEndsTheRunOnStderrWithTheRemedyForItsCause) 
        "2 datagrams were lost",
        true,
        false},
+      // Windows keeps no count of a socket's drops: said so, never a 0.
+      {"the system's count unknown",
+       {"search"},
+       {0, 4, false},
+       "4 datagrams were lost before they could be read (those the system dropped cannot be "
+       "known on Windows; 4 past",
+       false,
+       true},
   };
   boards.emplace_back();
   for (const auto& c : cases) {
@@ -50,6 +58,9 @@ TEST_F(LossReportTest, ANonzeroCountEndsTheRunOnStderrWithTheRemedyForItsCause) 
     EXPECT_EQ(Has(text, "were lost"), c.count != nullptr) << text;
     EXPECT_EQ(Has(text, "net.core.rmem_max"), c.rmemRemedy) << text;
     EXPECT_EQ(Has(text, "use --fast"), c.fastRemedy) << text;
+    EXPECT_EQ(Has(text, "0 dropped by the system"),
+              c.count != nullptr && c.losses.system == 0 && c.losses.systemKnown)
+        << text;
     if (c.count != nullptr) {
       EXPECT_TRUE(Has(text, std::string("pelinor-cli: ") + c.count)) << text;
       EXPECT_TRUE(text.ends_with(c.fastRemedy ? "on each tick.\n" : "a larger buffer.\n")) << text;

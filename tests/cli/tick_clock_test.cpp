@@ -8,7 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix/posix_endpoint.h"
+#include "platform/socket_startup.h"
+#include "platform/udp_endpoint.h"
 #include "platform/udp_socket.h"
 #include "protocol/datagram.h"
 
@@ -20,7 +21,10 @@ namespace {
 // and what the clock drained while sleeping is all there afterwards.
 TEST(SteadyTickClock, DrainsTheWatchedEndpointWhileItSleeps) {
   constexpr int kReplies = 4000;
-  PosixEndpoint endpoint({212992, false, {}});
+  SocketStartup startup;
+  ASSERT_TRUE(startup.Succeeded());
+  const auto made = MakeUdpEndpoint({212992, false, {}});
+  DatagramEndpoint& endpoint = *made;
   ASSERT_TRUE(endpoint.Create());
   std::string address;
   int port = 0;

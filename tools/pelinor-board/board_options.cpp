@@ -50,6 +50,7 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
                                 std::ostream& err) {
   CLI::App app{"Plays VARKEL-26 boards on UDP port 9999, for trying Pelinor without hardware.",
                "pelinor-board"};
+  app.allow_windows_style_options(false);  // "/x" is a path on Windows too
   app.footer(kExamples);
   app.set_version_flag("--version", "pelinor-board " PELINOR_VERSION);
   BoardOptions options;

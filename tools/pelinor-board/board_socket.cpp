@@ -1,6 +1,5 @@
 #include "tools/pelinor-board/board_socket.h"
 
-#include <cerrno>
 #include <string_view>
 
 namespace pelinor {
@@ -46,7 +45,7 @@ SendResult BoardSocket::Send(std::span<const std::uint8_t> bytes, const Peer& de
   error = socket_.Error();
   // ENOBUFS is a full queue further down, not a fault of the datagram: it
   // is worth another try as much as a full socket is.
-  const bool full = error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS;
+  const bool full = IsWouldBlockError(error) || IsNoBuffersError(error);
   return full ? SendResult::WouldBlock : SendResult::Failed;
 }
 

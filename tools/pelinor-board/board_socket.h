@@ -27,7 +27,7 @@ class BoardSocket {
 
   // One waiting datagram, or nothing when none waits.
   std::optional<Incoming> Receive();
-  // error holds errno after Failed and WouldBlock.
+  // error holds the socket's error after Failed and WouldBlock.
   SendResult Send(std::span<const std::uint8_t> bytes, const Peer& destination,
                   std::optional<std::uint32_t> source, int& error);
 

@@ -1,21 +1,20 @@
 // pelinor-board: stand-in VARKEL-26 boards on UDP port 9999.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/socket_startup.h"
+#include "platform/socket_wait.h"
+#include "platform/stop_request.h"
 #include "protocol/datagram.h"
 #include "tools/pelinor-board/board_config.h"
 #include "tools/pelinor-board/board_options.h"
@@ -38,11 +37,6 @@ constexpr int kReadsPerRound = 64;
 // The longest wait before a send that found no room is tried again.
 constexpr int kFullRetryMs = 10;
 
-volatile sig_atomic_t stopRequested = 0;
-extern "C" void OnStopSignal(int) {
-  stopRequested = 1;
-}
-
 void Log(const std::string& line) {
   std::fputs(line.c_str(), stderr);
   std::fputc('\n', stderr);
@@ -58,23 +52,20 @@ class BoardLoop {
         random_(options.seed),
         drop_(options.drop) {}
 
-  void Run(const sigset_t& waitMask) {
-    while (stopRequested == 0) {
+  void Run() {
+    while (!StopRequested()) {
       const bool blocked = !SendDue();
       std::fflush(stderr);
       // A full socket says when it has room again; a full queue below it
       // (ENOBUFS) does not, and would make POLLOUT spin, so that is retried
       // after a pause.
-      const bool awaitRoom = blocked && blockError_ != ENOBUFS;
-      pollfd watch{socket_.Fd(), static_cast<short>(POLLIN | (awaitRoom ? POLLOUT : 0)), 0};
-      timespec wait{};
-      const timespec* timeout = WaitTime(blocked, wait);
-      const int ready = ppoll(&watch, 1, timeout, &waitMask);
-      if (ready < 0 && errno != EINTR) {
-        Log(std::string("pelinor-board: poll failed: ") + std::strerror(errno));
+      const bool awaitRoom = blocked && !IsNoBuffersError(blockError_);
+      const WaitOutcome ready = WaitForSocket(socket_.Fd(), awaitRoom, WaitTime(blocked));
+      if (ready.result == WaitResult::Failed) {
+        Log("pelinor-board: waiting for the socket failed");
         return;
       }
-      if (ready > 0 && (watch.revents & POLLIN) != 0) ReadRequests();
+      if (ready.readable) ReadRequests();
     }
   }
 
@@ -87,7 +78,7 @@ class BoardLoop {
                                              Source(pending.reply.board), error);
       if (result == SendResult::WouldBlock) blockError_ = error;
       if (result == SendResult::Failed) {
-        Log("send failed: " + std::string(std::strerror(error)) + ": " + Describe("out", pending));
+        Log("send failed: " + SocketErrorText(error) + ": " + Describe("out", pending));
       } else if (result == SendResult::Sent && Logged(pending.reply)) {
         Log(Describe("out", pending));
       }
@@ -95,18 +86,11 @@ class BoardLoop {
     });
   }
 
-  const timespec* WaitTime(bool blocked, timespec& wait) const {
-    std::chrono::nanoseconds left{};
-    if (blocked) {
-      left = std::chrono::milliseconds(kFullRetryMs);
-    } else if (!queue_.Empty()) {
-      left = std::max(queue_.Front().due - Clock::now(), Clock::duration::zero());
-    } else {
-      return nullptr;  // nothing to send: wait for a request or a signal
-    }
-    wait.tv_sec = static_cast<time_t>(left.count() / 1000000000);
-    wait.tv_nsec = static_cast<long>(left.count() % 1000000000);
-    return &wait;
+  std::optional<std::chrono::nanoseconds> WaitTime(bool blocked) const {
+    if (blocked) return std::chrono::milliseconds(kFullRetryMs);
+    if (queue_.Empty()) return std::nullopt;  // nothing to send: wait for a request or a stop
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::max(queue_.Front().due - Clock::now(), Clock::duration::zero()));
   }
 
   void ReadRequests() {
@@ -166,27 +150,8 @@ class BoardLoop {
 
 // Written whole under another name and then renamed, so that whoever waits
 // for the file never reads it half written.
-bool WriteReadyFile(const std::string& path, const std::string& startLine) {
-  // A new file of a name no one could foresee (mkstemp creates it with
-  // O_EXCL), so that no file, hard link or symbolic link someone left beside
-  // the ready file is ever written through, even when the boards run as root.
-  std::string partial = path + ".partial.XXXXXX";
-  const int fd = mkostemp(partial.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  std::FILE* file = fchmod(fd, 0644) == 0 ? fdopen(fd, "w") : nullptr;
-  if (file == nullptr) {
-    close(fd);
-    std::remove(partial.c_str());
-    return false;
-  }
-  const bool written = std::fprintf(file, "%s\n", startLine.c_str()) >= 0;
-  if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    std::remove(partial.c_str());
-    errno = error;
-    return false;
-  }
-  return true;
+bool WriteReadyFile(const std::string& path, const std::string& startLine, int& error) {
+  return WriteFileInPlace(path, startLine + "\n", error);
 }
 
 std::string StartLine(const BoardOptions& options, std::size_t boards) {
@@ -208,6 +173,9 @@ std::string StartLine(const BoardOptions& options, std::size_t boards) {
 }
 
 int Main(int argc, char** argv) {
+  // Lines end in "\n" as on Linux, whoever reads the log.
+  UseBinaryOutput(kStandardOutput);
+  UseBinaryOutput(kStandardError);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseBoardOptions(args, std::cout, std::cerr);
   if (!parsed.options) return parsed.exitCode;
@@ -226,22 +194,16 @@ int Main(int argc, char** argv) {
   }
   BoardSim sim(boards, options.keepSettings);
 
-  // The stop signals are blocked except while waiting in ppoll, so a signal
-  // can never slip in between the check and the wait.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  sigset_t waitMask;
-  sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
-  sigdelset(&waitMask, SIGINT);
-  sigdelset(&waitMask, SIGTERM);
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // The stop requests reach only the waits, so one can never slip in
+  // between the check and the wait.
+  HoldStopRequestsForWaits();
+  CatchStopRequests();
 
+  SocketStartup sockets;
+  if (!sockets.Succeeded()) {
+    Log("pelinor-board: Windows sockets initialization failed.");
+    return kCannotOpen;
+  }
   BoardSocket socket;
   std::string error;
   if (!socket.Open(kBoardPort, error)) {
@@ -255,15 +217,16 @@ int Main(int argc, char** argv) {
   const std::string startLine = StartLine(options, sim.BoardCount());
   Log(startLine);
   std::fflush(stderr);
-  if (!options.readyFile.empty() && !WriteReadyFile(options.readyFile, startLine)) {
+  int readyError = 0;
+  if (!options.readyFile.empty() && !WriteReadyFile(options.readyFile, startLine, readyError)) {
     Log("pelinor-board: cannot write the ready file " + options.readyFile + ": " +
-        std::strerror(errno));
+        ErrnoText(readyError));
     std::fflush(stderr);
     return kCannotOpen;
   }
 
   BoardLoop loop(options, sim, socket);
-  loop.Run(waitMask);
+  loop.Run();
   Log("pelinor-board: stopped");
   std::fflush(stderr);
   return 0;

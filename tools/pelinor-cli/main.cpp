@@ -1,16 +1,11 @@
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <charconv>
-#include <csignal>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/heap_warmup.h"
 #include "platform/socket_startup.h"
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
@@ -21,7 +16,7 @@
 namespace {
 
 std::optional<pelinor::cli::TerminalEncoding> TerminalOf(int fd) {
-  if (isatty(fd) == 0) return std::nullopt;
+  if (!pelinor::IsTerminal(fd)) return std::nullopt;
   return pelinor::cli::EnvironmentTerminalEncoding();
 }
 
@@ -45,47 +40,30 @@ bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err
   return true;
 }
 
-// A burst of replies grows the board table and the log while it is taken
-// in. Heap pages filled before the socket is made, and kept by the heap when freed, let that
-// growth meet no first-touch faults mid-burst (for about 2,000 replies):
-// blocks below a megabyte come from the heap rather than fresh mappings,
-// and the heap is not trimmed below that. The kernel fills the pages in one
-// call, cheaper than a fault each.
-void WarmHeap() {
-  static bool warmed = false;
-  if (warmed) return;
-  warmed = true;
-  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
-  constexpr std::size_t kWarm = 3 * kMegabyte / 4;
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMegabyte));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kMegabyte));
-  auto* block = static_cast<char*>(std::malloc(kWarm));
-  if (block == nullptr) return;
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto at = reinterpret_cast<std::uintptr_t>(block);
-  const auto start = (at + page - 1) & ~(page - 1);
-  if (madvise(reinterpret_cast<void*>(start), (at + kWarm - start) & ~(page - 1),
-              MADV_POPULATE_WRITE) != 0) {
-    std::memset(block, 0, kWarm);
-  }
-  std::free(block);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // A closed pipe is then a failed write that the command ends on, with the
   // status a shell would report for SIGPIPE, instead of a death mid-line.
-  std::signal(SIGPIPE, SIG_IGN);
-  pelinor::cli::FdOutputStream out(STDOUT_FILENO);
-  pelinor::cli::FdOutputStream err(STDERR_FILENO);
+  pelinor::KeepRunningOnClosedPipes();
+  // The bytes as written, as on Linux: --raw's "\r\n" stays itself, and the
+  // log's "\n" gets no "\r" put before it.
+  pelinor::UseBinaryOutput(pelinor::kStandardOutput);
+  pelinor::UseBinaryOutput(pelinor::kStandardError);
+  if (pelinor::IsTerminal(pelinor::kStandardOutput) ||
+      pelinor::IsTerminal(pelinor::kStandardError)) {
+    pelinor::UseUtf8Console();
+  }
+  pelinor::cli::FdOutputStream out(pelinor::kStandardOutput);
+  pelinor::cli::FdOutputStream err(pelinor::kStandardError);
   pelinor::UdpEndpointOptions options;
   if (!ReadEndpointOptions(options, err)) return pelinor::cli::kExitUsage;
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
   pelinor::cli::CliEnvironment env{[&options](std::size_t expectedBoards) {
-                                     WarmHeap();  // only a command that talks to boards
+                                     // only a command that talks to boards
+                                     pelinor::WarmHeapForBursts();
                                      pelinor::UdpEndpointOptions asked = options;
                                      // A buffer given in the environment is kept as it is.
                                      if (asked.receiveBuffer == 0) {
@@ -99,7 +77,7 @@ int main(int argc, char** argv) {
                                    clock,
                                    out,
                                    err,
-                                   TerminalOf(STDOUT_FILENO),
-                                   TerminalOf(STDERR_FILENO)};
+                                   TerminalOf(pelinor::kStandardOutput),
+                                   TerminalOf(pelinor::kStandardError)};
   return pelinor::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }

@@ -128,6 +128,8 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
       "Finds VARKEL-26 boards on the local network (UDP port 9999) and sets their "
       "IP address and net mask.",
       "pelinor-cli");
+  // A plan path beginning with a slash is a path on Windows too.
+  app.allow_windows_style_options(false);
   app.footer(kFooter);
   app.set_version_flag("--version", "pelinor-cli " PELINOR_VERSION);
   app.require_subcommand(1);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/calendar.h"
 #include "tools/pelinor-cli/commands/board_watch.h"
 #include "tools/pelinor-cli/output/table_output.h"
 #include "tools/pelinor-cli/run/interrupt_flag.h"
@@ -18,8 +19,7 @@ std::string TimeStamp(std::chrono::system_clock::time_point when) {
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
+  const std::tm utc = UtcCalendarTime(seconds);
   char text[40];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
   std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis % 1000));

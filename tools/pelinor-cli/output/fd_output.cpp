@@ -1,23 +1,13 @@
 #include "tools/pelinor-cli/output/fd_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/console.h"
 
 namespace pelinor::cli {
 
 bool FdOutputBuffer::Drain() {
   if (error_ != 0) return false;
-  const char* at = pbase();
-  while (at < pptr()) {
-    const ssize_t written = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
-    }
-    at += written;
-  }
+  error_ = WriteAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+  if (error_ != 0) return false;
   setp(buffer_.data(), buffer_.data() + buffer_.size());
   return true;
 }

@@ -16,8 +16,12 @@ int ReceiveBufferFor(std::size_t boards) {
 void ReportLosses(const DatagramLosses& losses, int receiveBuffer, const RunFigures& run,
                   std::ostream& err) {
   if (losses.Total() == 0) return;
-  err << "pelinor-cli: " << losses.Total() << " datagrams were lost before they could be read ("
-      << losses.system << " dropped by the system";
+  err << "pelinor-cli: " << losses.Total() << " datagrams were lost before they could be read (";
+  if (losses.systemKnown) {
+    err << losses.system << " dropped by the system";
+  } else {
+    err << "those the system dropped cannot be known on Windows";
+  }
   if (receiveBuffer > 0) err << ", whose receive buffer holds " << receiveBuffer << " bytes";
   err << "; " << losses.queue << " past the program's own queue).\n";
   // The system drops only what arrives faster than it is read into a full

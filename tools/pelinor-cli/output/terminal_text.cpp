@@ -1,10 +1,9 @@
 #include "tools/pelinor-cli/output/terminal_text.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <cstdio>
 #include <string>
+
+#include "platform/console.h"
 
 namespace pelinor::cli {
 
@@ -16,26 +15,16 @@ void AppendEscaped(std::string& text, unsigned char byte) {
   text += escaped;
 }
 
-bool SameName(std::string_view codeset, std::string_view name) {
-  if (codeset.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = codeset[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != name[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 TerminalEncoding EnvironmentTerminalEncoding() {
-  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) return TerminalEncoding::Other;
-  const std::string codeset = nl_langinfo_l(CODESET, locale);
-  freelocale(locale);
-  if (SameName(codeset, "UTF-8") || SameName(codeset, "UTF8")) return TerminalEncoding::Utf8;
-  if (SameName(codeset, "ISO-8859-1") || SameName(codeset, "ISO8859-1")) {
-    return TerminalEncoding::Latin1;
+  switch (TerminalCharsetOf(kStandardOutput)) {
+    case TerminalCharset::Utf8:
+      return TerminalEncoding::Utf8;
+    case TerminalCharset::Latin1:
+      return TerminalEncoding::Latin1;
+    case TerminalCharset::Other:
+      break;
   }
   return TerminalEncoding::Other;
 }

@@ -98,8 +98,13 @@ void FanOutLoggingEndpoint::ReportNewLosses() {
   const DatagramLosses losses = Inner().Losses();
   if (losses.Total() <= lossesReported_) return;
   lossesReported_ = losses.Total();
-  *verbose_ << "pelinor-cli: " << losses.Total() << " datagrams lost so far (" << losses.system
-            << " dropped by the system, " << losses.queue << " past the program's queue)\n";
+  *verbose_ << "pelinor-cli: " << losses.Total() << " datagrams lost so far (";
+  if (losses.systemKnown) {
+    *verbose_ << losses.system << " dropped by the system, ";
+  } else {
+    *verbose_ << "the system's drops unknown on Windows, ";
+  }
+  *verbose_ << losses.queue << " past the program's queue)\n";
 }
 
 std::optional<ReceivedDatagram> FanOutLoggingEndpoint::ReceiveFrom(std::size_t maxSize) {

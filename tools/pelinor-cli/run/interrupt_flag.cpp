@@ -2,33 +2,22 @@
 
 #include <csignal>
 
+#include "platform/stop_request.h"
+
 namespace pelinor::cli {
 
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;  // the signal caught, or 0
-
-extern "C" void NoteInterrupt(int signal) {
-  interrupted = signal;
-}
-
-}  // namespace
-
 void CatchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = NoteInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  CatchStopRequests();
 }
 
 bool Interrupted() {
-  return interrupted != 0;
+  return StopRequested();
 }
 
+// Windows has no such statuses of its own; the same ones tell scripts alike.
 int InterruptedStatus() {
   constexpr int kSignalStatus = 128;
-  return kSignalStatus + (interrupted != 0 ? static_cast<int>(interrupted) : SIGINT);
+  return kSignalStatus + (StopRequestKind() == StopKind::Terminate ? SIGTERM : SIGINT);
 }
 
 }  // namespace pelinor::cli

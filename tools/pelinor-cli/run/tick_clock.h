@@ -34,7 +34,7 @@ class TickClock {
   DatagramEndpoint* watched_ = nullptr;
 };
 
-// Sleeps in poll() on the watched endpoint's descriptor, draining it each
+// Sleeps in a wait on the watched endpoint's descriptor, draining it each
 // time a datagram arrives, so that a burst larger than the system's receive
 // buffer is kept whole between two ticks.
 class SteadyTickClock final : public TickClock {

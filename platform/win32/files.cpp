@@ -1,0 +1,42 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/win32/winsock.h"
+
+namespace pelinor {
+
+// The temporary file is new (_O_EXCL), named after this process and a
+// count; std::rename will not replace an existing file on Windows, MoveFileEx
+// does.
+bool WriteFileInPlace(const std::string& path, const std::string& content, int& error) {
+  static unsigned count = 0;
+  std::string partial;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    partial =
+        path + ".partial." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(count++);
+    fd = _open(partial.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  error = WriteAll(fd, content.data(), content.size());
+  if (_close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+    error = EACCES;
+  }
+  if (error != 0) std::remove(partial.c_str());
+  return error == 0;
+}
+
+}  // namespace pelinor
