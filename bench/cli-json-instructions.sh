@@ -7,11 +7,12 @@
 #
 #   bench/cli-json-instructions.sh [BUILD_DIR]    (default: ./build; Release for figures)
 #   BOARDS=4000 bench/cli-json-instructions.sh build-rel
+#   CLI=other/bin/pelinor-cli bench/cli-json-instructions.sh   (another build's CLI, the same boards)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-cli=$build/bin/pelinor-cli
+cli=${CLI:-$build/bin/pelinor-cli}
 board=$build/bin/pelinor-board
 boards=${BOARDS:-1000}
 
@@ -19,7 +20,8 @@ if [ "${PELINOR_BENCH_INSIDE:-}" != "1" ]; then
   [ -x "$cli" ] && [ -x "$board" ] || { echo "build pelinor-cli and pelinor-board in $build first" >&2; exit 2; }
   command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null ||
     { echo "needs valgrind and callgrind_annotate" >&2; exit 2; }
-  PELINOR_BENCH_INSIDE=1 BOARDS=$boards exec "$root/tests/netns/run-isolated" bash "$0" "$build"
+  cli=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
+  PELINOR_BENCH_INSIDE=1 BOARDS=$boards CLI=$cli exec "$root/tests/netns/run-isolated" bash "$0" "$build"
 fi
 
 work=$(mktemp -d)

@@ -89,6 +89,32 @@ void BM_WholeTextReplace(benchmark::State& state) {
   }
 }
 
+// The floor beside BM_RefreshAfterOneReply: the window's own log control
+// given three lines of a reply straight at its end (no decode, no log
+// writer, no refresh) with its text area kept from repainting, the events
+// handled as between two ticks: what laying out the new lines and the
+// scroll bar costs the control itself.
+void BM_FloorAppendThreeLines(benchmark::State& state) {
+  LoggedWindow logged(static_cast<int>(state.range(0)));
+  auto* edit = logged.Window().GetDlgItemAs<QPlainTextEdit>(main_window_ids::kLog);
+  const std::string& log = logged.Window().Exchange().LogText();
+  // The last three lines of the log: the lines one reply writes.
+  std::size_t start = log.size() - 1;
+  for (int lines = 0; lines < 3 && start > 0;) {
+    if (log[--start] == '\n') ++lines;
+  }
+  const QString three =
+      QString::fromLatin1(log.data() + start + 1, static_cast<qsizetype>(log.size() - start - 1));
+  edit->viewport()->setUpdatesEnabled(false);
+  for (auto _ : state) {
+    QTextCursor end(edit->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(three);
+    QApplication::processEvents();
+  }
+  edit->viewport()->setUpdatesEnabled(true);
+}
+
 // The refresh after something was typed into the log control: the whole log
 // goes in again, as the refresh finds the control no longer holding what it
 // left there.
@@ -115,6 +141,12 @@ BENCHMARK(BM_RefreshAfterOneReply)
     ->Iterations(kIterations)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAfterOneReplyAndPaint)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorAppendThreeLines)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
