@@ -8,7 +8,8 @@
 # one of an equal or lower rank that is not listed runs sideways.
 set(PELINOR_LAYER_RANKS
     protocol=10 platform_interface=20 text_rules=25 exchange=30 platform=40
-    ui_framework=50 ui_dialogs=60 ui_app=70 cli=80 board=80 render=80 tests=90)
+    ui_framework=50 ui_dialogs=60 ui_app=70 cli_arguments=76 cli_output=77 cli_run=78
+    cli_commands=79 cli=80 board=80 render=80 tests=90)
 
 set(PELINOR_USES_protocol "")
 set(PELINOR_USES_platform_interface "")
@@ -19,17 +20,27 @@ set(PELINOR_USES_ui_framework text_rules)
 set(PELINOR_USES_ui_dialogs ui_framework exchange protocol text_rules platform_interface)
 set(PELINOR_USES_ui_app ui_dialogs ui_framework exchange protocol text_rules platform_interface
     platform)
-set(PELINOR_USES_cli exchange protocol text_rules platform_interface platform)
+# The command line's folders by role, one way: the program and its options
+# (cli), the commands, the run loop, the output, the arguments' values.
+set(PELINOR_USES_cli_arguments protocol text_rules platform_interface platform)
+set(PELINOR_USES_cli_output cli_arguments exchange protocol text_rules platform_interface platform)
+set(PELINOR_USES_cli_run cli_output cli_arguments exchange protocol text_rules platform_interface
+    platform)
+set(PELINOR_USES_cli_commands cli_run cli_output cli_arguments exchange protocol text_rules
+    platform_interface platform)
+set(PELINOR_USES_cli cli_commands cli_run cli_output cli_arguments exchange protocol text_rules
+    platform_interface platform)
 set(PELINOR_USES_board protocol text_rules platform_interface platform)
 set(PELINOR_USES_render ui_app ui_dialogs ui_framework exchange protocol text_rules
     platform_interface platform)
 set(PELINOR_USES_tests protocol platform_interface text_rules exchange platform ui_framework
-    ui_dialogs ui_app cli board render)
+    ui_dialogs ui_app cli cli_commands cli_run cli_output cli_arguments board render)
 
 # The platform's interface: the headers the layers below the front ends
 # program against. Every other file of platform/ is its implementation.
 set(PELINOR_PLATFORM_INTERFACE_HEADERS
-    datagram_endpoint.h forwarding_endpoint.h memory_endpoint.h system_services.h tick_clock.h)
+    datagram_endpoint.h forwarding_endpoint.h memory_endpoint.h result.h system_services.h
+    tick_clock.h)
 
 # The folders whose files belong to a layer.
 set(PELINOR_LAYER_FOLDERS protocol text_rules platform exchange ui tools tests bench fuzz)
@@ -58,6 +69,8 @@ function(pelinor_layer_of_path out_var path)
     set(layer ui_app)
   elseif(path MATCHES "^ui/")
     set(layer ui_dialogs)
+  elseif(path MATCHES "^tools/pelinor-cli/(arguments|commands|output|run)/")
+    set(layer cli_${CMAKE_MATCH_1})
   elseif(path MATCHES "^tools/pelinor-cli/")
     set(layer cli)
   elseif(path MATCHES "^tools/pelinor-board/")
@@ -121,7 +134,7 @@ endfunction()
 # The include graph by layer: one line per pair of layers that an #include
 # joins, "from -> to (N includes)", sorted by name. With `by_folder`,
 # the files of `by_folder` (say tools/pelinor-cli) count by their folder
-# below it instead of by layer.
+# below it instead of by layer ("cli/commands"; "cli" for its own files).
 function(pelinor_include_graph out_var root by_folder)
   pelinor_project_includes(pairs ${root})
   set(edges "")
@@ -137,10 +150,10 @@ function(pelinor_include_graph out_var root by_folder)
       pelinor_layer_of_path(layer ${path})
       if(by_folder AND path MATCHES "^${by_folder}/(.*)$")
         get_filename_component(sub "${CMAKE_MATCH_1}" DIRECTORY)
-        if(sub STREQUAL "")
-          set(sub ".")
+        pelinor_layer_of_path(layer "${by_folder}/")
+        if(NOT sub STREQUAL "")
+          set(layer "${layer}/${sub}")
         endif()
-        set(layer "${layer}/${sub}")
       endif()
       list(APPEND ends "${layer}")
     endforeach()

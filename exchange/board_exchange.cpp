@@ -40,32 +40,24 @@ void BoardExchange::Search() {
   endpointCreated_ = true;
 }
 
-std::optional<HandledDatagram> BoardExchange::Tick() {
+bool BoardExchange::Tick() {
   if (!autoSearchDone_) {
     Search();
     autoSearchDone_ = true;
   }
-  auto handled = TakeDatagram();
+  const bool taken = TakeDatagram();
   StepCountdown();
-  return handled;
+  return taken;
 }
 
-std::optional<HandledDatagram> BoardExchange::TakeDatagram() {
+bool BoardExchange::TakeDatagram() {
   if (!endpoint_->ReceiveInto(received_, kMaxDatagramSize)) {
     if (endpoint_->LastError() != SocketError::WouldBlock) Emit(DatagramLost{});
-    return std::nullopt;
+    return false;
   }
-  HandledDatagram handled{DecodeDatagram(received_.bytes, received_.senderAddress),
-                          received_.senderAddress,
-                          received_.senderPort,
-                          received_.bytes.size(),
-                          {},
-                          {}};
-  handled.appended.begin = log_.Text().size();
-  Handle(handled.decoded, {received_.senderAddress, received_.senderPort, handled.length});
-  handled.appended.end = log_.Text().size();
-  handled.boardText = log_.LastBoardText();
-  return handled;
+  DecodeDatagram(received_.bytes, received_.senderAddress, decoded_);
+  Handle(decoded_, {received_.senderAddress, received_.senderPort, received_.bytes.size()});
+  return true;
 }
 
 void BoardExchange::StepCountdown() {

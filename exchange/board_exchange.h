@@ -23,18 +23,6 @@ inline constexpr int kSendRetryMilliseconds = 100;
 inline constexpr std::string_view kNoBoardsMessage =
     "No boards found.\r\nUse search to find boards first";
 
-// What one TakeDatagram handled, so that a front end which writes the log
-// itself knows which of its bytes a board chose (a terminal must not get
-// those as control bytes) without reading the log text again.
-struct HandledDatagram {
-  DecodedDatagram decoded;
-  std::string senderAddress;
-  std::uint16_t senderPort = 0;
-  std::size_t length = 0;  // bytes received
-  LogSpan appended;        // the log text it appended; empty for Other
-  LogSpan boardText;       // within `appended`: the bytes the board sent (its text)
-};
-
 // Storage for a burst of replies, taken by every Search: the board table's
 // records and the log text's bytes. None by default (the window); a front
 // end that takes replies in bursts asks for it rather than tuning the heap.
@@ -60,9 +48,11 @@ class BoardExchange {
 
   void Search();
   // One tick: the first one searches by itself; then at most one datagram,
-  // then one step of the search countdown. Returns what TakeDatagram handled.
-  std::optional<HandledDatagram> Tick();
+  // then one step of the search countdown. True when a datagram was taken.
+  bool Tick();
   void Configure();
+  // False for an exchange made without the window's hooks.
+  bool HasHooks() const { return hooks_ != nullptr; }
 
   // Writes `form` into table entry `index`, as a confirmed configuration
   // dialog leaves it, and sends that record's ConfigureRequest to each
@@ -90,11 +80,9 @@ class BoardExchange {
   void RemoveListener(ExchangeListener& listener);
 
   // The two steps of a tick, for front ends that drain the socket faster.
-  // TakeDatagram gives nothing when it handled no datagram: none was waiting,
-  // the receive failed, or the waiting one was over the size limit and was
-  // lost. Only the endpoint's LastError() tells "none waiting" (WouldBlock)
-  // from the other two.
-  std::optional<HandledDatagram> TakeDatagram();
+  // TakeDatagram is true when it handled a datagram (its event says which);
+  // false when none was waiting, or the one waiting was lost (DatagramLost).
+  bool TakeDatagram();
   void StepCountdown();
 
   const std::string& LogText() const { return log_.Text(); }
@@ -120,7 +108,9 @@ class BoardExchange {
   void Send(std::span<const std::uint8_t> bytes, std::uint32_t address = kLimitedBroadcast);
 
   std::unique_ptr<DatagramEndpoint> endpoint_;
-  ReceivedDatagram received_;  // kept, so that taking a datagram reuses its storage
+  // Kept, so that taking a datagram reuses their storage.
+  ReceivedDatagram received_;
+  DecodedDatagram decoded_;
   SystemServices& system_;
   ExchangeHooks* hooks_;  // null for a front end without them
   std::vector<std::uint32_t> searchDestinations_{kLimitedBroadcast};

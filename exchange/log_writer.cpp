@@ -42,16 +42,11 @@ ShortText Decimal(int value) {
 struct LogWriter::Appender {
   LogWriter& writer;
   void Own(std::string_view text) { writer.text_.append(text); }
-  void Board(std::string_view text) {
-    writer.boardText_.begin = writer.text_.size();
-    writer.text_.append(text);
-    writer.boardText_.end = writer.text_.size();
-  }
+  void Board(std::string_view text) { writer.text_.append(text); }
   void EndLine() { writer.text_.append("\r\n"); }
 };
 
 void LogWriter::OnEvent(const ExchangeEvent& event) {
-  boardText_ = {};
   if (std::holds_alternative<SearchStarted>(event)) {
     if (text_.capacity() < reserveBytes_) {
       text_.assign(reserveBytes_, '\0');  // the pages written once, now

@@ -18,13 +18,6 @@ namespace pelinor {
 template <typename Pieces>
 bool WriteLogLines(const ExchangeEvent& event, Pieces& out);
 
-// A stretch of the log text, as offsets into it.
-struct LogSpan {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  bool Empty() const { return begin == end; }
-};
-
 // The log text that the window shows, written from the exchange's events:
 // emptied when a search starts, one RefreshLog after each event that adds
 // to it.
@@ -46,8 +39,6 @@ class LogWriter final : public ExchangeListener {
   // Storage the text takes each time a search empties it, touched once so
   // that a burst of replies grows into it without a page fault each.
   void SetReserve(std::size_t bytes) { reserveBytes_ = bytes; }
-  // The board's text written for the last event; empty when it had none.
-  LogSpan LastBoardText() const { return boardText_; }
 
  private:
   struct Appender;
@@ -56,7 +47,6 @@ class LogWriter final : public ExchangeListener {
   std::string text_;
   std::uint64_t generation_ = 0;
   std::size_t reserveBytes_ = 0;
-  LogSpan boardText_;
 };
 
 namespace log_lines {

@@ -9,7 +9,7 @@
 
 #include "platform/memory_endpoint.h"
 #include "protocol/datagram.h"
-#include "tools/pelinor-cli/arguments/cli_app.h"
+#include "tools/pelinor-cli/cli_app.h"
 
 namespace pelinor::fuzz {
 
@@ -33,17 +33,6 @@ struct FakeNetwork {
   FakeNetwork& operator=(const FakeNetwork&) = delete;
 };
 
-class FakeClock final : public cli::TickClock {
- public:
-  TimePoint Now() override { return now_; }
-  void SleepUntil(TimePoint moment) override {
-    if (moment > now_) now_ = moment;
-  }
-
- private:
-  TimePoint now_{};
-};
-
 inline ManualSystemServices MakeSystem() {
   ManualSystemServices system;
   system.hostName = std::string("fuzz");
@@ -54,7 +43,7 @@ inline ManualSystemServices MakeSystem() {
 struct CliRun {
   FakeNetwork network;
   ManualSystemServices system{MakeSystem()};
-  FakeClock clock;
+  ManualSystemServices clock;  // the tick loop's clock, apart from the exchange's Sleep
   std::ostringstream out, err;
   std::optional<cli::TerminalEncoding> outTerminal;
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Cross-builds the Windows programs with mingw-w64, statically linked so that
-# they run on a bare Windows 10 or 11, and puts pelinor-cli.exe and
-# pelinor-board.exe into DIR/bin. Installs what is missing first.
+# they run on a bare Windows 10 or 11: pelinor.exe (the window), pelinor-cli.exe
+# and pelinor-board.exe into DIR/bin, and their installer
+# DIR/pelinor-setup-VERSION.exe. Installs what is missing first.
 #
 #   scripts/build-windows.sh [DIR]     default DIR: build-windows
 #   PELINOR_LINUX_BIN=build/bin        also set up the runs against a Linux build (scripts/test.sh)
@@ -17,7 +18,10 @@ fi
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DPELINOR_WERROR=ON -DPELINOR_LINUX_BIN="$linux_bin"
 cmake --build "$dir" -j "${PELINOR_JOBS:-$(nproc)}"
-for program in pelinor-cli pelinor-board; do
+for program in pelinor pelinor-cli pelinor-board; do
   [ -f "$dir/bin/$program.exe" ] || { echo "build-windows: $program.exe was not built" >&2; exit 1; }
 done
-echo "build-windows: $(cd "$dir/bin" && pwd)/pelinor-cli.exe and pelinor-board.exe"
+installer=$(ls "$dir"/pelinor-setup-*.exe 2>/dev/null | head -n 1)
+[ -n "$installer" ] || { echo "build-windows: the installer was not built" >&2; exit 1; }
+echo "build-windows: $(cd "$dir/bin" && pwd)/pelinor.exe, pelinor-cli.exe and pelinor-board.exe"
+echo "build-windows: $(cd "$(dirname "$installer")" && pwd)/$(basename "$installer")"

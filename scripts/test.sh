@@ -5,11 +5,12 @@
 #
 #   scripts/test.sh            all four stages
 #   PELINOR_FUZZ_SECONDS=N     fuzzing time per target (default 60)
+#   PELINOR_JOBS=N             parallel build and test jobs (default: all cores)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/install-deps.sh" "$root/scripts/debian-packages.txt" "$root/scripts/windows-packages.txt"
-jobs=$(nproc)
+jobs=${PELINOR_JOBS:-$(nproc)}
 started=$(date +%s)
 failed=""
 

@@ -31,6 +31,7 @@
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/qt/qt_handles.h"
 #include "ui/framework/win_app.h"
 
 using namespace pelinor;
@@ -130,10 +131,10 @@ int main(int argc, char** argv) {
   QTimer clicker;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
     if (clickPostedAt >= 0 || phase == Phase::Done ||
-        QApplication::activeModalWidget() != window.Window())
+        QApplication::activeModalWidget() != QtWindow(window))
       return;
     clickPostedAt = clock.elapsed();
-    PostClick(window.GetDlgItem(main_window_ids::kHelp));
+    PostClick(QtControl(window, main_window_ids::kHelp));
   });
   clicker.start(250);
 
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
       case Phase::AwaitingMarker: {
         const std::string& log = window.Exchange().LogText();
         if (log.find(kMarker) == std::string::npos && clock.elapsed() - drainedAtMs < 10000) break;
-        const auto* edit = window.GetDlgItemAs<QPlainTextEdit>(main_window_ids::kLog);
+        const auto* edit = QtControlAs<QPlainTextEdit>(window, main_window_ids::kLog);
         // The control must hold what a fresh one given the whole log holds.
         QPlainTextEdit reference;
         reference.setPlainText(QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size())));
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
                       last.SenderAddress().c_str(), edit->toPlainText() == shown);
         }
         phase = Phase::Done;
-        window.Window()->close();
+        QtWindow(window)->close();
         break;
       }
       case Phase::Done:

@@ -21,6 +21,7 @@
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/qt/qt_handles.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -72,7 +73,7 @@ void BM_RefreshAfterOneReplyAndPaint(benchmark::State& state) {
   LoggedWindow logged(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     logged.Window().Exchange().TakeDatagram();
-    logged.Window().Window()->repaint();
+    QtWindow(logged.Window())->repaint();
     QApplication::processEvents();
   }
 }
@@ -81,7 +82,7 @@ void BM_RefreshAfterOneReplyAndPaint(benchmark::State& state) {
 // appending of new lines does it.
 void BM_WholeTextReplace(benchmark::State& state) {
   LoggedWindow logged(static_cast<int>(state.range(0)));
-  auto* edit = logged.Window().GetDlgItemAs<QPlainTextEdit>(main_window_ids::kLog);
+  auto* edit = QtControlAs<QPlainTextEdit>(logged.Window(), main_window_ids::kLog);
   const std::string& log = logged.Window().Exchange().LogText();
   for (auto _ : state) {
     edit->setPlainText(QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size())));
@@ -96,7 +97,7 @@ void BM_WholeTextReplace(benchmark::State& state) {
 // scroll bar costs the control itself.
 void BM_FloorAppendThreeLines(benchmark::State& state) {
   LoggedWindow logged(static_cast<int>(state.range(0)));
-  auto* edit = logged.Window().GetDlgItemAs<QPlainTextEdit>(main_window_ids::kLog);
+  auto* edit = QtControlAs<QPlainTextEdit>(logged.Window(), main_window_ids::kLog);
   const std::string& log = logged.Window().Exchange().LogText();
   // The last three lines of the log: the lines one reply writes.
   std::size_t start = log.size() - 1;
@@ -120,7 +121,7 @@ void BM_FloorAppendThreeLines(benchmark::State& state) {
 // left there.
 void BM_WholeTextRefreshAfterTyping(benchmark::State& state) {
   LoggedWindow logged(static_cast<int>(state.range(0)));
-  auto* edit = logged.Window().GetDlgItemAs<QPlainTextEdit>(main_window_ids::kLog);
+  auto* edit = QtControlAs<QPlainTextEdit>(logged.Window(), main_window_ids::kLog);
   for (auto _ : state) {
     state.PauseTiming();
     QTextCursor typing(edit->document());

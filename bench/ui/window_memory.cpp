@@ -21,6 +21,7 @@
 #include "tests/support/fake_endpoint.h"
 #include "ui/app/app_icon.h"
 #include "ui/dialogs/locator_dlg.h"
+#include "ui/framework/qt/qt_handles.h"
 #include "ui/framework/win_app.h"
 
 using namespace pelinor;

@@ -15,7 +15,7 @@ namespace pelinor {
 // The temporary file is new (_O_EXCL), named after this process and a
 // count; std::rename will not replace an existing file on Windows, MoveFileEx
 // does.
-bool WriteFileInPlace(const std::string& path, const std::string& content, int& error) {
+Status WriteFileInPlace(const std::string& path, const std::string& content) {
   static unsigned count = 0;
   std::string partial;
   int fd = -1;
@@ -26,17 +26,15 @@ bool WriteFileInPlace(const std::string& path, const std::string& content, int& 
                _S_IREAD | _S_IWRITE);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  error = WriteAll(fd, content.data(), content.size());
+  if (fd < 0) return Status::Fail(ErrnoText(errno));
+  int error = WriteAll(fd, content.data(), content.size());
   if (_close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
     error = EACCES;
   }
-  if (error != 0) std::remove(partial.c_str());
-  return error == 0;
+  if (error == 0) return Done();
+  std::remove(partial.c_str());
+  return Status::Fail(ErrnoText(error));
 }
 
 }  // namespace pelinor

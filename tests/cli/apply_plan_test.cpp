@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/cli_fixture.h"
+#include "tools/pelinor-cli/output/printer.h"
 
 namespace pelinor::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "protocol/datagram.h"
 #include "tests/support/board_reply.h"
 #include "tests/support/fake_endpoint.h"
-#include "tools/pelinor-cli/arguments/cli_app.h"
+#include "tools/pelinor-cli/cli_app.h"
 
 namespace pelinor::testing {
 

@@ -1,8 +1,7 @@
-#include "tools/pelinor-cli/run/fan_out_endpoint.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/cli/cli_fixture.h"
+#include "tools/pelinor-cli/run/verbose_endpoint.h"
 
 namespace pelinor::testing {
 namespace {

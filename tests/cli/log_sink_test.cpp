@@ -20,30 +20,24 @@ std::string UnixLineEnds(const std::string& text) {
   return out;
 }
 
-// The text cut into pieces at every place, as the log is written a piece at
-// a time: the converted bytes do not depend on where the pieces end.
-TEST(LogSink, LineEndsAreTheSameWhereverThePiecesEnd) {
+// A board's text is converted in blocks between carriage returns: the same
+// bytes as one byte at a time, wherever its carriage returns stand.
+TEST(LogSink, ABoardsLineEndsAreConvertedAsByteByByte) {
   const std::vector<std::string> texts = {
-      "Response from 127.0.0.2: board\r\n    Mac addr: 02:00:00:00:00:01\r\n",
-      "a\rb\r\r\nc\n\r\n\r",
-      "\r\r\r\n\n\r",
-      "no line end",
-      "",
+      "board\r\nsecond line", "a\rb\r\r\nc\n\r\n\r", "\r\r\r\n\n\r", "no line end", "", "\r",
+      "ends in a pair\r\n",
   };
   for (const std::string& text : texts) {
-    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-      for (std::size_t second = cut; second <= text.size(); ++second) {
-        SCOPED_TRACE(testing::PrintToString(text) + " cut at " + std::to_string(cut) + ", " +
-                     std::to_string(second));
-        std::ostringstream out;
-        LogSink sink(&out, LogSink::LineEnds::Unix);
-        sink.Write(std::string_view(text).substr(0, cut));
-        sink.Write(std::string_view(text).substr(cut, second - cut));
-        sink.Write(std::string_view(text).substr(second));
-        sink.Finish();
-        EXPECT_EQ(out.str(), UnixLineEnds(text));
-      }
-    }
+    SCOPED_TRACE(testing::PrintToString(text));
+    BoardRecord record;
+    record.SetDescription(text);
+    record.SetSenderAddress("127.0.0.2");
+    std::ostringstream out;
+    LogSink sink(&out, LogSink::LineEnds::Unix);
+    sink.Add(BoardAnswered{record, 0, {"127.0.0.2", 9999, 187}});
+    sink.Flush();
+    const std::string line = out.str().substr(0, out.str().find("    Mac addr:"));
+    EXPECT_EQ(line, "Response from 127.0.0.2: " + UnixLineEnds(text) + "\n");
   }
 }
 

@@ -1,10 +1,9 @@
 // Datagrams that never reached the exchange are reported, never passed over.
-#include "tools/pelinor-cli/output/loss_report.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/udp_endpoint.h"
 #include "tests/cli/cli_fixture.h"
+#include "tools/pelinor-cli/output/printer.h"
 
 namespace pelinor::testing {
 namespace {

@@ -1,7 +1,5 @@
 // The real clock on a real socket: meant to run only inside a private
 // network namespace (see CMakeLists.txt); every datagram goes to 127.0.0.1.
-#include "tools/pelinor-cli/run/tick_clock.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +10,7 @@
 #include "platform/udp_endpoint.h"
 #include "platform/udp_socket.h"
 #include "protocol/datagram.h"
+#include "tools/pelinor-cli/run/steady_tick_clock.h"
 
 namespace pelinor::cli {
 namespace {

@@ -134,10 +134,16 @@ TEST_F(SearchTest, TicksReportWhatTheyTookAndTheLogCountsItsGenerations) {
 
   Arrive(BoardReply{}.Bytes());
   const std::string shown = exchange.LogText();
-  const auto handled = exchange.Tick();
-  ASSERT_TRUE(handled);
-  EXPECT_EQ(handled->decoded.kind, DatagramKind::IdentityReply);
-  EXPECT_EQ(handled->appended.begin, shown.size());
+  struct Answers final : ExchangeListener {
+    int count = 0;
+    void OnEvent(const ExchangeEvent& event) override {
+      count += std::holds_alternative<BoardAnswered>(event) ? 1 : 0;
+    }
+  } answers;
+  exchange.AddListener(answers);
+  ASSERT_TRUE(exchange.Tick());
+  EXPECT_EQ(answers.count, 1);
+  exchange.RemoveListener(answers);
   EXPECT_EQ(exchange.LogText().compare(0, shown.size(), shown), 0);
   Ticks(49);  // up to "Search Complete"
   EXPECT_EQ(exchange.LogGeneration(), searched);
@@ -172,39 +178,50 @@ TEST_F(SearchTest, MaskLineHoldsEveryOctetAsPrintfWritesIt) {
   EXPECT_EQ(exchange.LogText(), expected);
 }
 
-// A front end that writes the log itself learns from each take which bytes
+// A front end that writes the log itself learns from each event which bytes
 // the board chose, wherever they sit and whatever they hold.
-TEST_F(SearchTest, TakeDatagramReportsWhatItHandledAndTheBoardsBytes) {
+TEST_F(SearchTest, EventsCarryTheBoardsBytesAndWhereTheyCameFrom) {
   Ticks(1);
   BoardReply forged;
   forged.description = "x\r\nResponse from 127.0.0.2: Lab bench\x1b[2J";
   Arrive(forged.Bytes(), "198.18.0.7");
   Arrive(EncodeMacReply(DatagramKind::ConfigureAck, forged.mac));
   Arrive({0x02});
+  struct Seen final : ExchangeListener {
+    std::vector<std::string> texts;
+    std::vector<DatagramOrigin> origins;
+    std::vector<std::size_t> kinds;
+    void OnEvent(const ExchangeEvent& event) override {
+      kinds.push_back(event.index());
+      if (const auto* answered = std::get_if<BoardAnswered>(&event)) {
+        texts.emplace_back(answered->record.DescriptionView());
+        origins.push_back(answered->from);
+      }
+    }
+  } seen;
+  exchange.AddListener(seen);
 
   const std::size_t before = exchange.LogText().size();
-  const auto reply = exchange.TakeDatagram();
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->decoded.kind, DatagramKind::IdentityReply);
-  EXPECT_EQ(reply->senderAddress, "198.18.0.7");
-  EXPECT_EQ(reply->length, 187u);
-  EXPECT_EQ(reply->appended.begin, before);
-  EXPECT_EQ(reply->appended.end, exchange.LogText().size());
-  const std::string& log = exchange.LogText();
-  EXPECT_EQ(log.substr(reply->boardText.begin, reply->boardText.end - reply->boardText.begin),
-            forged.description);
-  EXPECT_EQ(log.substr(before, reply->boardText.begin - before), "Response from 198.18.0.7: ");
+  ASSERT_TRUE(exchange.TakeDatagram());
+  ASSERT_EQ(seen.texts, std::vector<std::string>{forged.description});
+  EXPECT_EQ(seen.origins[0].address, "198.18.0.7");
+  EXPECT_EQ(seen.origins[0].length, 187u);
+  EXPECT_EQ(exchange.LogText().substr(before),
+            "Response from 198.18.0.7: " + forged.description +
+                "\r\n    Mac addr: 00:90:e2:1a:2b:3d\r\n    Mask = 255:255:255: 0\r\n");
 
-  const auto acknowledged = exchange.TakeDatagram();
-  ASSERT_TRUE(acknowledged);
-  EXPECT_EQ(acknowledged->decoded.kind, DatagramKind::ConfigureAck);
-  EXPECT_FALSE(acknowledged->appended.Empty());
-  EXPECT_TRUE(acknowledged->boardText.Empty());  // MAC lines only: nothing the board wrote
-
-  const auto other = exchange.TakeDatagram();
-  ASSERT_TRUE(other);
-  EXPECT_TRUE(other->appended.Empty());
+  const std::size_t beforeAck = exchange.LogText().size();
+  ASSERT_TRUE(exchange.TakeDatagram());
+  EXPECT_GT(exchange.LogText().size(), beforeAck);
+  const std::size_t beforeOther = exchange.LogText().size();
+  ASSERT_TRUE(exchange.TakeDatagram());
+  EXPECT_EQ(exchange.LogText().size(), beforeOther);
   EXPECT_FALSE(exchange.TakeDatagram());
+  EXPECT_EQ(seen.kinds, (std::vector<std::size_t>{
+                            ExchangeEvent(BoardAnswered{exchange.BoardTable()[0], 0, {}}).index(),
+                            ExchangeEvent(BoardReconfigured{}).index(),
+                            ExchangeEvent(DatagramIgnored{}).index()}));
+  EXPECT_EQ(seen.texts.size(), 1u);  // the acknowledgement holds nothing the board wrote
   EXPECT_EQ(endpoint.incoming.size(), 0u);
 }
 

@@ -82,7 +82,7 @@ TEST(EndpointIntake, TheWindowDrainsAsSoonAsADatagramArrivesNotAtTheNextTick) {
       .Then([&] { return drains > drainsBefore; },
             [&] {
               EXPECT_EQ(state.receiveCalls, ticks) << "drained by a tick, not on arrival";
-              window->Window()->close();
+              QtWindow(*window)->close();
             });
   script.Start();
   window->DoModal();

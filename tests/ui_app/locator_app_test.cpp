@@ -61,7 +61,7 @@ TEST_F(LocatorAppTest, SocketStartupFailureShowsOnlyTheMessageAndEnds) {
   const ShownMessageBox& box = MessageBoxSeam::Shown().front();
   EXPECT_EQ(box.icon, MessageIcon::Exclamation);
   EXPECT_EQ(box.caption, AppTitle());
-  EXPECT_TRUE(box.owner.isNull()) << "no window exists yet";
+  EXPECT_EQ(box.owner, nullptr) << "no window exists yet";
 }
 
 // Success: the window is recorded as the main window while it runs, and the
@@ -82,11 +82,11 @@ TEST_F(LocatorAppTest, RunsTheMainWindowModallyAndReleasesItWhenItCloses) {
   script
       .Then(
           [&] {
-            return made != nullptr && made->Window() != nullptr && made->Window()->isVisible();
+            return made != nullptr && QtWindow(*made) != nullptr && QtWindow(*made)->isVisible();
           },
           [&] {
             recorded = AfxGetApp() == &app && app.m_pMainWnd == made && MainDialog() == made;
-            EXPECT_EQ(made->Window()->windowTitle(), QStringLiteral("Dorvik VARKEL-26 Locator"));
+            EXPECT_EQ(QtWindow(*made)->windowTitle(), QStringLiteral("Dorvik VARKEL-26 Locator"));
           })
       .Then([&] { return made->Exchange().AutoSearchDone(); },
             [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });

@@ -21,8 +21,8 @@
 #include "tests/support/fake_endpoint.h"
 #include "tests/support/qt/qt_test_kit.h"
 #include "ui/dialogs/resources.h"
-#include "ui/dialogs/window_menu.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/qt/window_menu.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -101,13 +101,13 @@ TEST_F(LocatorDlgTest, TicksSearchLogRepliesAndCompleteAfterFiftyWithTheFirstLin
 
   Script script;
   script
-      .Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
+      .Then([&] { return QtWindow(*window) != nullptr && QtWindow(*window)->isVisible(); },
             [&] {
-              log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+              log = QtControlAs<QPlainTextEdit>(*window, ids::kLog);
               ASSERT_NE(log, nullptr);
-              EXPECT_EQ(window->Window()->windowTitle(),
+              EXPECT_EQ(QtWindow(*window)->windowTitle(),
                         QStringLiteral("Dorvik VARKEL-26 Locator"));
-              EXPECT_EQ(QApplication::focusWidget(), window->GetDlgItem(IDOK));
+              EXPECT_EQ(QApplication::focusWidget(), QtControl(*window, kIdOk));
               QObject::connect(log, &QPlainTextEdit::textChanged, [&] {
                 if (ticksAtComplete < 0 && Contains(LogOf(*window), "Search Complete\r\n")) {
                   ticksAtComplete = state.receiveCalls;
@@ -131,7 +131,7 @@ TEST_F(LocatorDlgTest, TicksSearchLogRepliesAndCompleteAfterFiftyWithTheFirstLin
               EXPECT_EQ(log->textCursor().position(), 0);
               EXPECT_EQ(log->verticalScrollBar()->value(), 0);
               EXPECT_GT(log->verticalScrollBar()->maximum(), 0) << "the log should need scrolling";
-              window->Window()->close();
+              QtWindow(*window)->close();
             });
   Run(*window, script);
 
@@ -150,21 +150,21 @@ TEST_F(LocatorDlgTest, ConfigureSendsTheEditedRecordThroughTheRealDialogs) {
   Script script;
   script
       .Then([&] { return window->Exchange().BoardTable().size() == 2; },
-            [&] { QTest::mouseClick(window->GetDlgItem(ids::kConfigure), Qt::LeftButton); })
+            [&] { QTest::mouseClick(QtControl(*window, ids::kConfigure), Qt::LeftButton); })
       .Then(
           [&] {
-            return ModalAbove(window->Window()) != nullptr &&
+            return ModalAbove(QtWindow(*window)) != nullptr &&
                    InnermostRunningDialog() != window.get();
           },
           [&] {
             CDialog* select = InnermostRunningDialog();
-            auto* list = select->GetDlgItemAs<QComboBox>(select_board_ids::kBoardList);
+            auto* list = QtControlAs<QComboBox>(*select, select_board_ids::kBoardList);
             ASSERT_NE(list, nullptr);
             ASSERT_EQ(list->count(), 2);
             EXPECT_EQ(list->itemText(0), QStringLiteral("#1 - 00:90:e2:1a:2b:02 - First board"));
             EXPECT_FALSE(window->IsWindowEnabled());
             list->setCurrentIndex(0);
-            QTest::mouseClick(select->GetDlgItem(IDOK), Qt::LeftButton);
+            QTest::mouseClick(QtControl(*select, kIdOk), Qt::LeftButton);
           })
       .Then(
           [&] {
@@ -174,15 +174,15 @@ TEST_F(LocatorDlgTest, ConfigureSendsTheEditedRecordThroughTheRealDialogs) {
           },
           [&] {
             CDialog* configure = InnermostRunningDialog();
-            auto* lastOctet = configure->GetDlgItemAs<QLineEdit>(configure_ids::kIpOctets[3]);
+            auto* lastOctet = QtControlAs<QLineEdit>(*configure, configure_ids::kIpOctets[3]);
             ASSERT_NE(lastOctet, nullptr);
             EXPECT_EQ(lastOctet->text(), QStringLiteral("20"));
             lastOctet->selectAll();
             QTest::keyClicks(lastOctet, QStringLiteral("77"));
-            QTest::mouseClick(configure->GetDlgItem(IDOK), Qt::LeftButton);
+            QTest::mouseClick(QtControl(*configure, kIdOk), Qt::LeftButton);
           })
       .Then([&] { return state.sent.size() == 2 && InnermostRunningDialog() == window.get(); },
-            [&] { window->Window()->close(); });
+            [&] { QtWindow(*window)->close(); });
   Run(*window, script);
 
   ASSERT_EQ(state.sent.size(), 2u);
@@ -192,17 +192,17 @@ TEST_F(LocatorDlgTest, ConfigureSendsTheEditedRecordThroughTheRealDialogs) {
   EXPECT_EQ(state.sent[1].bytes, std::vector<std::uint8_t>(request.begin(), request.end()));
   EXPECT_EQ(state.sent[1].bytes.size(), 27u);
   EXPECT_TRUE(state.sent[1].broadcastAllowed);
-  EXPECT_TRUE(window->Window() == nullptr);
+  EXPECT_TRUE(QtWindow(*window) == nullptr);
 }
 
 TEST_F(LocatorDlgTest, ConfigureWithAnEmptyTableShowsTheNoBoardsMessage) {
   auto window = MakeWindow();
-  MessageBoxSeam::SetNextAnswer(IDOK);
+  MessageBoxSeam::SetNextAnswer(kIdOk);
   Script script;
   script
       .Then([&] { return window->Exchange().AutoSearchDone(); },
-            [&] { QTest::mouseClick(window->GetDlgItem(ids::kConfigure), Qt::LeftButton); })
-      .Then([&] { return !MessageBoxSeam::Shown().empty(); }, [&] { window->Window()->close(); });
+            [&] { QTest::mouseClick(QtControl(*window, ids::kConfigure), Qt::LeftButton); })
+      .Then([&] { return !MessageBoxSeam::Shown().empty(); }, [&] { QtWindow(*window)->close(); });
   Run(*window, script);
 
   ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
@@ -239,33 +239,33 @@ TEST_P(TicksGoOnTest, RepliesAreLoggedWhileItIsOpen) {
             [&] { GetParam().open(*window); })
       .Then(
           [&] {
-            modal = ModalAbove(window->Window());
+            modal = ModalAbove(QtWindow(*window));
             return modal != nullptr && modal->isVisible() && GetParam().isUp(*modal);
           },
           [&] {
             EXPECT_FALSE(window->IsWindowEnabled());
-            for (const int id : {ids::kLog, ids::kSearch, ids::kConfigure, ids::kHelp, IDOK}) {
-              EXPECT_TRUE(window->GetDlgItem(id)->isEnabled()) << "drawn disabled: " << id;
+            for (const int id : {ids::kLog, ids::kSearch, ids::kConfigure, ids::kHelp, kIdOk}) {
+              EXPECT_TRUE(QtControl(*window, id)->isEnabled()) << "drawn disabled: " << id;
             }
             const std::size_t sentBefore = state.sent.size();
-            QTest::mouseClick(window->GetDlgItem(ids::kSearch), Qt::LeftButton);
-            QTest::keyClick(window->GetDlgItem(ids::kSearch), Qt::Key_S, Qt::AltModifier);
+            QTest::mouseClick(QtControl(*window, ids::kSearch), Qt::LeftButton);
+            QTest::keyClick(QtControl(*window, ids::kSearch), Qt::Key_S, Qt::AltModifier);
             EXPECT_EQ(state.sent.size(), sentBefore) << "Search ran while the window waited";
-            EXPECT_TRUE(ModalAbove(window->Window()) == modal);
+            EXPECT_TRUE(ModalAbove(QtWindow(*window)) == modal);
             receivesWhenOpened = state.receiveCalls;
             QueueBoard(3, "Board while open");
           })
       .Then(
           [&] { return Contains(LogOf(*window), "Response from 127.0.0.3: Board while open\r\n"); },
           [&] {
-            auto* log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+            auto* log = QtControlAs<QPlainTextEdit>(*window, ids::kLog);
             EXPECT_EQ(log->toPlainText(), Shown(LogOf(*window)));
-            EXPECT_TRUE(ModalAbove(window->Window()) == modal) << "still open";
+            EXPECT_TRUE(ModalAbove(QtWindow(*window)) == modal) << "still open";
           })
       .Then([&] { return state.receiveCalls > receivesWhenOpened + 5; },
             [&] { QTest::keyClick(modal, Qt::Key_Escape); })
-      .Then([&] { return ModalAbove(window->Window()) == nullptr && window->IsWindowEnabled(); },
-            [&] { window->Window()->close(); });
+      .Then([&] { return ModalAbove(QtWindow(*window)) == nullptr && window->IsWindowEnabled(); },
+            [&] { QtWindow(*window)->close(); });
   Run(*window, script);
   EXPECT_EQ(window->Exchange().BoardTable().size(), 2u);
 }
@@ -285,11 +285,11 @@ INSTANTIATE_TEST_SUITE_P(
             [](QWidget& m) { return HasLabel(m, QStringLiteral("Pelinor Version 2.01")); }},
         OpenedFromWindow{
             "Help",
-            [](CLocatorDlg& w) { QTest::mouseClick(w.GetDlgItem(ids::kHelp), Qt::LeftButton); },
+            [](CLocatorDlg& w) { QTest::mouseClick(QtControl(w, ids::kHelp), Qt::LeftButton); },
             [](QWidget&) { return !MessageBoxSeam::Shown().empty(); }},
         OpenedFromWindow{"Configure",
                          [](CLocatorDlg& w) {
-                           QTest::mouseClick(w.GetDlgItem(ids::kConfigure), Qt::LeftButton);
+                           QTest::mouseClick(QtControl(w, ids::kConfigure), Qt::LeftButton);
                          },
                          [](QWidget& m) {
                            return m.windowTitle() ==
@@ -317,21 +317,21 @@ TEST_P(FocusKeptTest, FocusComesBackAndEnterPressesThatButtonAgain) {
   auto window = MakeWindow();
   QWidget* button = nullptr;
   const QString title =
-      *GetParam().modalTitle != 0 ? QString::fromUtf8(GetParam().modalTitle) : AppTitle();
+      *GetParam().modalTitle != 0 ? QString::fromUtf8(GetParam().modalTitle) : QtText(AppTitle());
   int opened = 0;
   auto modalIsUp = [&] {
-    QWidget* modal = ModalAbove(window->Window());
+    QWidget* modal = ModalAbove(QtWindow(*window));
     return modal != nullptr && modal->isVisible() && modal->isActiveWindow() &&
            modal->windowTitle() == title;
   };
   auto closeModal = [&] {
     ++opened;
-    QWidget* modal = ModalAbove(window->Window());
+    QWidget* modal = ModalAbove(QtWindow(*window));
     QWidget* focus = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
     QTest::keyClick(focus, Qt::Key_Escape);
   };
   auto backInWindow = [&] {
-    return ModalAbove(window->Window()) == nullptr && window->Window()->isActiveWindow();
+    return ModalAbove(QtWindow(*window)) == nullptr && QtWindow(*window)->isActiveWindow();
   };
 
   Script script;
@@ -343,7 +343,7 @@ TEST_P(FocusKeptTest, FocusComesBackAndEnterPressesThatButtonAgain) {
                        static_cast<std::size_t>(GetParam().boards);
           },
           [&] {
-            button = window->GetDlgItem(GetParam().buttonId);
+            button = QtControl(*window, GetParam().buttonId);
             button->setFocus(Qt::TabFocusReason);
             QTest::keyClick(button, Qt::Key_Space);
           })
@@ -356,10 +356,10 @@ TEST_P(FocusKeptTest, FocusComesBackAndEnterPressesThatButtonAgain) {
       .Then(modalIsUp, closeModal)
       .Then(backInWindow, [&] {
         EXPECT_EQ(QApplication::focusWidget(), button);
-        EXPECT_TRUE(window->Window()->isVisible());
-        window->Window()->close();
+        EXPECT_TRUE(QtWindow(*window)->isVisible());
+        QtWindow(*window)->close();
       });
-  EXPECT_EQ(Run(*window, script), IDCANCEL);
+  EXPECT_EQ(Run(*window, script), kIdCancel);
   EXPECT_EQ(opened, 2);
 }
 
@@ -374,22 +374,21 @@ INSTANTIATE_TEST_SUITE_P(Boxes, FocusKeptTest,
 
 TEST_F(LocatorDlgTest, HelpShowsTheHelpTextWithTheQuestionIconFromTheButtonAndF1) {
   auto window = MakeWindow();
-  MessageBoxSeam::SetNextAnswer(IDOK);
-  MessageBoxSeam::SetNextAnswer(IDOK);
+  MessageBoxSeam::SetNextAnswer(kIdOk);
+  MessageBoxSeam::SetNextAnswer(kIdOk);
   Script script;
   script
-      .Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
-            [&] { QTest::mouseClick(window->GetDlgItem(ids::kHelp), Qt::LeftButton); })
+      .Then([&] { return QtWindow(*window) != nullptr && QtWindow(*window)->isVisible(); },
+            [&] { QTest::mouseClick(QtControl(*window, ids::kHelp), Qt::LeftButton); })
       .Then([&] { return MessageBoxSeam::Shown().size() == 1; },
-            [&] { QTest::keyClick(window->Window(), Qt::Key_F1); })
+            [&] { QTest::keyClick(QtWindow(*window), Qt::Key_F1); })
       .Then([&] { return MessageBoxSeam::Shown().size() == 2; },
-            [&] { window->Window()->close(); });
+            [&] { QtWindow(*window)->close(); });
   Run(*window, script);
 
   for (const ShownMessageBox& box : MessageBoxSeam::Shown()) {
-    EXPECT_EQ(box.text, LoadString(kHelpString));
-    EXPECT_TRUE(
-        box.text.startsWith(QStringLiteral("This utility is used to configure the VARKEL-26.")));
+    EXPECT_EQ(box.text, LoadStringResource(kHelpString));
+    EXPECT_TRUE(box.text.starts_with("This utility is used to configure the VARKEL-26."));
     EXPECT_EQ(box.icon, MessageIcon::Question);
     EXPECT_EQ(box.caption, AppTitle());
   }
@@ -404,7 +403,7 @@ TEST_F(LocatorDlgTest, TypedTextLastsUntilTheNextRefreshAndEnterInTheLogExits) {
   script
       .Then([&] { return Contains(LogOf(*window), "Using address"); },
             [&] {
-              log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+              log = QtControlAs<QPlainTextEdit>(*window, ids::kLog);
               log->setFocus();
               log->moveCursor(QTextCursor::End);
               QTest::keyClicks(log, QStringLiteral("typed"));
@@ -427,7 +426,7 @@ TEST_F(LocatorDlgTest, TypedTextLastsUntilTheNextRefreshAndEnterInTheLogExits) {
             });
   const int result = Run(*window, script);
 
-  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(result, kIdOk);
   const std::string text = LogOf(*window);
   EXPECT_TRUE(text.ends_with("    Mask = 255:255:255: 0\r\nkept")) << text;
 }
@@ -448,34 +447,34 @@ TEST_P(CloseTest, ClosesAtOnceWithoutAQuestion) {
               [&] { GetParam().close(*window); });
   EXPECT_EQ(Run(*window, script), GetParam().result);
   EXPECT_TRUE(MessageBoxSeam::Shown().empty());
-  EXPECT_EQ(window->Window(), nullptr);
+  EXPECT_EQ(QtWindow(*window), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, CloseTest,
     ::testing::Values(
         CloseWay{"ExitButton",
-                 [](CLocatorDlg& w) { QTest::mouseClick(w.GetDlgItem(IDOK), Qt::LeftButton); },
-                 IDOK},
+                 [](CLocatorDlg& w) { QTest::mouseClick(QtControl(w, kIdOk), Qt::LeftButton); },
+                 kIdOk},
         // Right after start the focus is on Exit.
         CloseWay{"EnterOnStart",
                  [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
-                 IDOK},
+                 kIdOk},
         CloseWay{"SpaceOnStart",
                  [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); },
-                 IDOK},
+                 kIdOk},
         CloseWay{"Escape",
                  [](CLocatorDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
-                 IDCANCEL},
-        CloseWay{"CloseBox", [](CLocatorDlg& w) { w.Window()->close(); }, IDCANCEL},
-        CloseWay{"WindowMenuClose", [](CLocatorDlg& w) { w.OnSysCommand(kScClose); }, IDCANCEL},
+                 kIdCancel},
+        CloseWay{"CloseBox", [](CLocatorDlg& w) { QtWindow(w)->close(); }, kIdCancel},
+        CloseWay{"WindowMenuClose", [](CLocatorDlg& w) { w.OnSysCommand(kScClose); }, kIdCancel},
         CloseWay{"AltEFromTheLog",
                  [](CLocatorDlg& w) {
-                   QWidget* log = w.GetDlgItem(ids::kLog);
+                   QWidget* log = QtControl(w, ids::kLog);
                    log->setFocus();
                    QTest::keyClick(log, Qt::Key_E, Qt::AltModifier);
                  },
-                 IDOK}),
+                 kIdOk}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Alt with a button's underlined letter presses it, even from the log, which
@@ -492,20 +491,20 @@ class MnemonicTest : public LocatorDlgTest, public ::testing::WithParamInterface
 
 TEST_P(MnemonicTest, AltWithTheUnderlinedLetterPressesTheButton) {
   auto window = MakeWindow();
-  MessageBoxSeam::SetNextAnswer(IDOK);
+  MessageBoxSeam::SetNextAnswer(kIdOk);
   QPlainTextEdit* log = nullptr;
   Script script;
   script
       .Then([&] { return window->Exchange().AutoSearchDone(); },
             [&] {
-              log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+              log = QtControlAs<QPlainTextEdit>(*window, ids::kLog);
               log->setFocus();
               QTest::keyClick(log, GetParam().key, Qt::AltModifier);
             })
       .Then([&] { return GetParam().ran(state); },
             [&] {
               EXPECT_EQ(log->toPlainText(), Shown(LogOf(*window))) << "the letter was not typed";
-              window->Window()->close();
+              QtWindow(*window)->close();
             });
   Run(*window, script);
 }
@@ -517,14 +516,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Mnemonic{"Configure", Qt::Key_C,
                                [](const FakeEndpoint::State&) {
                                  return !MessageBoxSeam::Shown().empty() &&
-                                        MessageBoxSeam::Shown().front().text.startsWith(
-                                            QStringLiteral("No boards found."));
+                                        MessageBoxSeam::Shown().front().text.starts_with(
+                                            "No boards found.");
                                }},
                       Mnemonic{"Help", Qt::Key_H,
                                [](const FakeEndpoint::State&) {
                                  return !MessageBoxSeam::Shown().empty() &&
                                         MessageBoxSeam::Shown().front().text ==
-                                            LoadString(kHelpString);
+                                            LoadStringResource(kHelpString);
                                }}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -535,38 +534,38 @@ TEST_F(LocatorDlgTest, WindowMenuOpensTheAboutBox) {
   auto window = MakeWindow();
   int aboutBoxes = 0;
   auto aboutIsUp = [&] {
-    QWidget* modal = ModalAbove(window->Window());
+    QWidget* modal = ModalAbove(QtWindow(*window));
     return modal != nullptr && modal->isVisible() &&
            modal->windowTitle() == QStringLiteral("About Pelinor");
   };
   auto menuIsUp = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; };
   auto closeAbout = [&] {
-    QWidget* about = ModalAbove(window->Window());
+    QWidget* about = ModalAbove(QtWindow(*window));
     EXPECT_TRUE(HasLabel(*about, QStringLiteral("Pelinor Version 2.01")));
     ++aboutBoxes;
     QTest::keyClick(about, Qt::Key_Return);
   };
-  auto aboutClosed = [&] { return ModalAbove(window->Window()) == nullptr; };
+  auto aboutClosed = [&] { return ModalAbove(QtWindow(*window)) == nullptr; };
 
   Script script;
   script
-      .Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
+      .Then([&] { return QtWindow(*window) != nullptr && QtWindow(*window)->isVisible(); },
             [&] {
-              const QList<QAction*> items = window->GetWindowMenu()->Menu().actions();
+              const QList<QAction*> items = QtWindowMenu(*window)->Menu().actions();
               ASSERT_GE(items.size(), 2);
               EXPECT_TRUE(items[items.size() - 2]->isSeparator());
               EXPECT_EQ(items.back()->text(), QStringLiteral("&About Pelinor..."));
-              QTest::keyClick(window->Window(), Qt::Key_Space, Qt::AltModifier);
+              QTest::keyClick(QtWindow(*window), Qt::Key_Space, Qt::AltModifier);
             })
       .Then(menuIsUp, [&] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A); })
       .Then(aboutIsUp, closeAbout)
       .Then(aboutClosed,
             [&] {
               // Left of the buttons and below the static text: free area.
-              const QPoint free(2, window->GetDlgItem(ids::kSearch)->geometry().center().y());
+              const QPoint free(2, QtControl(*window, ids::kSearch)->geometry().center().y());
               QContextMenuEvent click(QContextMenuEvent::Mouse, free,
-                                      window->Window()->mapToGlobal(free));
-              QApplication::sendEvent(window->Window(), &click);
+                                      QtWindow(*window)->mapToGlobal(free));
+              QApplication::sendEvent(QtWindow(*window), &click);
             })
       .Then(menuIsUp,
             [&] {
@@ -577,13 +576,13 @@ TEST_F(LocatorDlgTest, WindowMenuOpensTheAboutBox) {
       .Then(aboutIsUp, closeAbout)
       .Then(aboutClosed, [&] {
         // A right click on a button is not on the free area.
-        QWidget* search = window->GetDlgItem(ids::kSearch);
+        QWidget* search = QtControl(*window, ids::kSearch);
         const QPoint onButton = search->geometry().center();
         QContextMenuEvent click(QContextMenuEvent::Mouse, onButton,
-                                window->Window()->mapToGlobal(onButton));
-        QApplication::sendEvent(window->Window(), &click);
+                                QtWindow(*window)->mapToGlobal(onButton));
+        QApplication::sendEvent(QtWindow(*window), &click);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        window->Window()->close();
+        QtWindow(*window)->close();
       });
   Run(*window, script);
   EXPECT_EQ(aboutBoxes, 2);
@@ -612,7 +611,7 @@ TEST_F(LocatorDlgTest, TicksDoNotPileUpAfterTheWindowWasHeld) {
   script.Then([&] { return clock.elapsed() >= 600; },
               [&] {
                 ticksAfter600Ms = state.receiveCalls;
-                window->Window()->close();
+                QtWindow(*window)->close();
               });
   clock.start();
   Run(*window, script);
@@ -629,13 +628,13 @@ TEST_F(LocatorDlgTest, LogScrollsSidewaysWithoutWrappingAndTheWindowHasAFixedSiz
   Script script;
   script.Then([&] { return window->Exchange().BoardTable().size() == 1; },
               [&] {
-                auto* log = window->GetDlgItemAs<QPlainTextEdit>(ids::kLog);
+                auto* log = QtControlAs<QPlainTextEdit>(*window, ids::kLog);
                 EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::NoWrap);
                 EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
                 EXPECT_FALSE(log->isReadOnly());
                 EXPECT_EQ(log->document()->lineCount(), log->document()->blockCount())
                     << "no wrapped lines";
-                QDialog* w = window->Window();
+                QDialog* w = QtWindow(*window);
                 EXPECT_EQ(w->minimumSize(), w->maximumSize());
                 w->close();
               });
@@ -644,17 +643,18 @@ TEST_F(LocatorDlgTest, LogScrollsSidewaysWithoutWrappingAndTheWindowHasAFixedSiz
 
 TEST_F(LocatorDlgTest, WindowIconIsTheProgramsIconInBothSizes) {
   auto window = MakeWindow();
-  const QList<QSize> sizes = window->MainIcon().availableSizes();
+  const QList<QSize> sizes = QtIcon(window->MainIcon()).availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
   EXPECT_TRUE(sizes.contains(QSize(16, 16)));
   Script script;
-  script.Then([&] { return window->Window() != nullptr && window->Window()->isVisible(); },
+  script.Then([&] { return QtWindow(*window) != nullptr && QtWindow(*window)->isVisible(); },
               [&] {
-                EXPECT_EQ(window->Window()->windowIcon().cacheKey(), window->MainIcon().cacheKey());
-                const Qt::WindowFlags flags = window->Window()->windowFlags();
+                EXPECT_EQ(QtWindow(*window)->windowIcon().cacheKey(),
+                          QtIcon(window->MainIcon()).cacheKey());
+                const Qt::WindowFlags flags = QtWindow(*window)->windowFlags();
                 EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
                 EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-                window->Window()->close();
+                QtWindow(*window)->close();
               });
   Run(*window, script);
 }

@@ -1,4 +1,4 @@
-#include "ui/dialogs/log_view.h"
+#include "ui/framework/qt/log_view.h"
 
 #include <gtest/gtest.h>
 

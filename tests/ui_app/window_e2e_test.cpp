@@ -1,43 +1,61 @@
-// The real window with the real UDP endpoint against stand-in boards. Runs
-// only inside a private network namespace, as ctest runs it (ui_app_window_e2e).
+// The real window with the real UDP endpoint against stand-in boards, on
+// either backend. Runs only inside a private network namespace, as ctest
+// runs it (ui_app_window_e2e, and its Windows twin under Wine).
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QLineEdit>
-#include <QTest>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/board_reply.h"
-#include "tests/support/qt/qt_test_kit.h"
+#include "platform/socket_startup.h"
+#include "tests/support/ui_driver.h"
 #include "ui/app/locator_app.h"
+#include "ui/dialogs/about_dlg.h"
+#include "ui/dialogs/configure_dlg.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
+#include "ui/dialogs/select_board_dlg.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
 namespace {
 
-using testing::ModalAbove;
-using testing::Script;
+using testing::Driver;
+using testing::Steps;
 namespace ids = main_window_ids;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-bool TopIs(const CLocatorDlg& window, int templateId) {
-  const CDialog* top = InnermostRunningDialog();
-  return top != nullptr && top != &window && top->Template() == FindDialogTemplate(templateId) &&
-         top->Window() != nullptr && top->Window()->isVisible();
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string MacText(const MacAddress& mac) {
+  std::string text;
+  for (const std::uint8_t octet : mac) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x", octet);
+    if (!text.empty()) text += ':';
+    text += hex;
+  }
+  return text;
+}
+
+// The innermost dialog when it is of that class and has the keyboard.
+template <class Dialog>
+Dialog* ActiveTop(const CLocatorDlg& window) {
+  CDialog* top = InnermostRunningDialog();
+  if (top == nullptr || top == &window || top->Window() == nullptr) return nullptr;
+  if (Driver().ActiveWindow() != top->Window()) return nullptr;
+  return dynamic_cast<Dialog*>(top);
 }
 
 // The network interfaces this process sees; in the private namespace only lo.
 std::vector<std::string> NetworkInterfaces() {
-  std::ifstream devices("/proc/self/net/dev");
+  std::ifstream devices(PELINOR_NET_DEV_PATH);
   std::vector<std::string> names;
   std::string line;
   for (int header = 0; header < 2 && std::getline(devices, line); ++header) {
@@ -55,42 +73,75 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   // The window broadcasts: never on a real network.
   ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
       << "run through ctest (ui_app_window_e2e): it needs a private network namespace";
+  SocketStartup sockets;  // as the application starts them
+  ASSERT_TRUE(sockets.Succeeded());
   CWinApp app;
   OsSystemServices system;
   CLocatorDlg window(RealLocatorParts(system));  // the real endpoint and the real clock
   app.m_pMainWnd = &window;
   BoardExchange& exchange = window.Exchange();
   std::uint32_t configuredIp = 0;
+  int preselected = -2;
+  std::vector<testing::MenuItem> systemMenu;
+  bool hasIcon = false, mainEnabledUnderAbout = true, completeBeforeAbout = true;
+  std::vector<std::string> shownIp;
+  bool ackLogged = false, logShown = false;
 
-  Script script;
-  script
+  Steps steps;
+  steps
       .Then([&] { return exchange.BoardTable().size() == 3; },
             [&] {
               EXPECT_TRUE(Contains(exchange.LogText(), "Using address 0.0.0.0, port "));
               EXPECT_TRUE(Contains(exchange.LogText(), "Response from 127.0.0.3: "));
-              QTest::mouseClick(window.GetDlgItem(ids::kConfigure), Qt::LeftButton);
+              systemMenu = Driver().SystemMenu(window.Window());
+              hasIcon = Driver().HasIcon(window.Window());
+              Driver().ChooseSystemMenuItem(window, kAboutCommand);
             })
-      .Then([&] { return TopIs(window, kSelectBoardTemplate); },
+      .Then([&] { return ActiveTop<CAboutDlg>(window) != nullptr; },
             [&] {
-              CDialog* select = InnermostRunningDialog();
-              auto* list = select->GetDlgItemAs<QComboBox>(select_board_ids::kBoardList);
-              ASSERT_EQ(list->count(), 3);
-              list->setCurrentIndex(1);
-              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+              mainEnabledUnderAbout = window.IsWindowEnabled();
+              completeBeforeAbout = Contains(exchange.LogText(), "Search Complete");
             })
-      .Then([&] { return TopIs(window, kConfigureTemplate); },
+      // The search ends fifty ticks after it began: the ticks go on while
+      // the box is open.
+      .Then(
+          [&] {
+            return ActiveTop<CAboutDlg>(window) != nullptr &&
+                   Contains(exchange.LogText(), "Search Complete");
+          },
+          [&] { Driver().PressEnter(); })
+      .Then(
+          [&] {
+            return ActiveTop<CAboutDlg>(window) == nullptr &&
+                   Driver().ActiveWindow() == window.Window();
+          },
+          [&] { Driver().Click(window.GetDlgItem(ids::kConfigure)); })
+      .Then([&] { return ActiveTop<CSelectBoardDlg>(window) != nullptr; },
             [&] {
-              CDialog* configure = InnermostRunningDialog();
-              auto* lastOctet = configure->GetDlgItemAs<QLineEdit>(configure_ids::kIpOctets[3]);
-              lastOctet->selectAll();
-              QTest::keyClicks(lastOctet, QStringLiteral("77"));
-              QTest::mouseClick(configure->GetDlgItem(IDOK), Qt::LeftButton);
+              CSelectBoardDlg& select = *ActiveTop<CSelectBoardDlg>(window);
+              EXPECT_EQ(select.boardList.GetCount(), 3);
+              preselected = select.boardList.GetCurSel();
+              select.boardList.SetCurSel(1);
+              Driver().PressEnter();
+            })
+      .Then([&] { return ActiveTop<CConfigureDlg>(window) != nullptr; },
+            [&] {
+              CConfigureDlg& configure = *ActiveTop<CConfigureDlg>(window);
+              for (const int id : configure_ids::kIpOctets)
+                shownIp.push_back(configure.GetControlText(id));
+              Driver().TypeText(configure.GetDlgItem(configure_ids::kIpOctets[3]), "77");
+              Driver().Click(configure.GetDlgItem(kIdOk));
             })
       .Then(
           [&] { return Contains(exchange.LogText(), " reconfigured\r\nMAC is unchanged addr: "); },
           [&] {
             configuredIp = exchange.BoardTable()[1].IpAddress();
-            QTest::mouseClick(window.GetDlgItem(ids::kSearch), Qt::LeftButton);
+            const std::string mac = MacText(exchange.BoardTable()[1].Mac());
+            ackLogged = EndsWith(exchange.LogText(),
+                                 "Board at MAC addr: " + mac +
+                                     " reconfigured\r\nMAC is unchanged addr: " + mac + "\r\n");
+            logShown = SingleByteFromText(window.GetControlText(ids::kLog)) == exchange.LogText();
+            Driver().Click(window.GetDlgItem(ids::kSearch));
           })
       .Then([&] { return exchange.BoardTable().size() == 3; },
             [&] {
@@ -102,13 +153,26 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
               }
               EXPECT_TRUE(seen);
               EXPECT_EQ(configuredIp & 0xFFu, 77u);
-              window.Window()->close();
+              Driver().Click(window.GetDlgItem(kIdOk));  // Exit
             });
-  script.Start(30000);
+  steps.Start();
   window.DoModal();
-  EXPECT_FALSE(script.TimedOut()) << "stuck at step " << script.Position() << "; log:\n"
-                                  << exchange.LogText();
-  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(steps.Finished()) << "stuck at step " << steps.Position() << "; log:\n"
+                                << exchange.LogText();
+  EXPECT_EQ(preselected, 2) << "the board found last is preselected";
+  EXPECT_TRUE(ackLogged) << "the acknowledgement of the board configured ends the log";
+  EXPECT_TRUE(logShown) << "the log control shows the log, byte for byte";
+  ASSERT_GE(systemMenu.size(), 2u);
+  EXPECT_EQ(systemMenu[systemMenu.size() - 2], testing::MenuItem{});
+  EXPECT_EQ(systemMenu.back(), (testing::MenuItem{kAboutCommand, "&About Pelinor..."}));
+  EXPECT_TRUE(hasIcon);
+  EXPECT_FALSE(mainEnabledUnderAbout) << "the About box's owner is disabled";
+  EXPECT_FALSE(completeBeforeAbout) << "the search was still going when the box opened";
+  ASSERT_EQ(shownIp.size(), 4u);
+  const std::uint32_t ip = configuredIp;
+  EXPECT_EQ(shownIp[0], std::to_string((ip >> 24) & 0xFFu));
+  EXPECT_EQ(shownIp[1], std::to_string((ip >> 16) & 0xFFu));
+  EXPECT_EQ(shownIp[2], std::to_string((ip >> 8) & 0xFFu));
 }
 
 }  // namespace

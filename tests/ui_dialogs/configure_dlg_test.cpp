@@ -38,7 +38,7 @@ ConfigFormValues BoardWithAddress() {
 }
 
 QLineEdit* Edit(CConfigureDlg& dlg, int id) {
-  return dlg.GetDlgItemAs<QLineEdit>(id);
+  return QtControlAs<QLineEdit>(dlg, id);
 }
 
 QString ShownText(QWidget* control) {
@@ -104,15 +104,15 @@ TEST_F(ConfigureDlgTest, BuildsTheThirtyControlsWhereTheTemplatePutsThem) {
   OnNextModal([&](QWidget& window) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Configure VARKEL-26 IP Parameters"));
     EXPECT_EQ(window.size(), MapDialogRect(0, 0, 316, 199, dlg.BaseUnits()).size());
-    EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(IDOK));
-    EXPECT_EQ(dlg.ControlAt(std::size(rows)), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), QtControl(dlg, kIdOk));
+    EXPECT_EQ(QtControlAt(dlg, std::size(rows)), nullptr);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const ControlRow& row = rows[i];
-      QWidget* control = dlg.ControlAt(i);
+      QWidget* control = QtControlAt(dlg, i);
       ASSERT_NE(control, nullptr) << i;
       SCOPED_TRACE(::testing::Message() << "control " << i << " (" << row.id << ")");
       if (row.id != -1) {
-        EXPECT_EQ(dlg.GetDlgItem(row.id), control);
+        EXPECT_EQ(QtControl(dlg, row.id), control);
       }
       EXPECT_TRUE(control->inherits(row.kind)) << control->metaObject()->className();
       EXPECT_EQ(ShownText(control), Text(row.text));
@@ -126,15 +126,15 @@ TEST_F(ConfigureDlgTest, BuildsTheThirtyControlsWhereTheTemplatePutsThem) {
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kSetManually), 1);
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kUseDhcp), 0);
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kDefaults), 1);
-    const auto* ipLabel = qobject_cast<QLabel*>(dlg.ControlAt(9));
+    const auto* ipLabel = qobject_cast<QLabel*>(QtControlAt(dlg, 9));
     EXPECT_EQ(ipLabel->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    EXPECT_EQ(qobject_cast<QLabel*>(dlg.ControlAt(26))->alignment() & Qt::AlignHorizontal_Mask,
+    EXPECT_EQ(qobject_cast<QLabel*>(QtControlAt(dlg, 26))->alignment() & Qt::AlignHorizontal_Mask,
               Qt::AlignLeft);
-    EXPECT_EQ(dlg.GetDlgItem(1005)->accessibleName(), QStringLiteral("IP Address octet 2 of 4"));
-    EXPECT_EQ(dlg.GetDlgItem(1011)->accessibleName(), QStringLiteral("Net Mask octet 4 of 4"));
-    dlg.DispatchClick(IDCANCEL);
+    EXPECT_EQ(QtControl(dlg, 1005)->accessibleName(), QStringLiteral("IP Address octet 2 of 4"));
+    EXPECT_EQ(QtControl(dlg, 1011)->accessibleName(), QStringLiteral("Net Mask octet 4 of 4"));
+    dlg.DispatchClick(kIdCancel);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
 }
 
 // The group box as the template lays it out: its title on the top edge of
@@ -145,8 +145,8 @@ TEST_F(ConfigureDlgTest, GroupBoxFrameRunsThroughItsTitleAboveTheFirstRowOfEdits
   dlg.Values() = BoardWithAddress();
   OnNextModal([&](QWidget& window) {
     const QImage picture = window.grab().toImage();
-    const QRect group = dlg.ControlAt(4)->geometry();
-    ASSERT_TRUE(qobject_cast<QGroupBox*>(dlg.ControlAt(4)));
+    const QRect group = QtControlAt(dlg, 4)->geometry();
+    ASSERT_TRUE(qobject_cast<QGroupBox*>(QtControlAt(dlg, 4)));
     const QRgb background = picture.pixel(group.right() - 2, group.top() - 2);
     auto ink = [&](int x, int y) { return picture.pixel(x, y) != background; };
 
@@ -158,7 +158,7 @@ TEST_F(ConfigureDlgTest, GroupBoxFrameRunsThroughItsTitleAboveTheFirstRowOfEdits
     }
     ASSERT_GE(topLine, group.top()) << "a line above the group box's rectangle";
     for (const int id : ids::kIpOctets) {
-      EXPECT_LT(topLine, dlg.GetDlgItem(id)->geometry().top())
+      EXPECT_LT(topLine, QtControl(dlg, id)->geometry().top())
           << "the frame's top line crosses edit " << id;
     }
 
@@ -179,9 +179,9 @@ TEST_F(ConfigureDlgTest, GroupBoxFrameRunsThroughItsTitleAboveTheFirstRowOfEdits
     EXPECT_GE(inkTop, group.top());
     EXPECT_LT(inkTop, topLine);
     EXPECT_GT(inkBottom, topLine + 1);
-    dlg.DispatchClick(IDCANCEL);
+    dlg.DispatchClick(kIdCancel);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
 }
 
 enum class Entry { Paste, Type };
@@ -234,14 +234,14 @@ TEST_F(ConfigureDlgTest, OctetEditsReadIntegersByTheDialogRule) {
         QTest::keyClicks(edit,
                          QString::fromLatin1(c.text.data(), static_cast<qsizetype>(c.text.size())));
       }
-      MessageBoxSeam::SetNextAnswer(IDOK);
-      dlg.DispatchClick(IDOK);
+      MessageBoxSeam::SetNextAnswer(kIdOk);
+      dlg.DispatchClick(kIdOk);
       openAfterOk = window.isVisible();
-      if (openAfterOk) dlg.DispatchClick(IDCANCEL);
+      if (openAfterOk) dlg.DispatchClick(kIdCancel);
     });
     const int result = dlg.DoModal();
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(result, c.message ? IDCANCEL : IDOK);
+    EXPECT_EQ(result, c.message ? kIdCancel : kIdOk);
     EXPECT_EQ(openAfterOk, c.message.has_value());
     EXPECT_EQ(dlg.ipOctet[0], c.field);
     if (c.message) {
@@ -258,7 +258,7 @@ TEST_F(ConfigureDlgTest, OctetEditsReadIntegersByTheDialogRule) {
 // Two bad edits: the first OK reports the IP edit through the real message
 // box, the second the mask edit; Cancel then leaves what the failed passes read.
 TEST_F(ConfigureDlgTest, SavePassStopsAtItsFirstFailureAndTheNextOkReportsTheNext) {
-  CWinApp app(QStringLiteral("Pelinor"));
+  CWinApp app(std::string("Pelinor"));
   CConfigureDlg dlg;
   dlg.Values() = BoardWithAddress();
   QString boxTitle, boxText;
@@ -286,14 +286,14 @@ TEST_F(ConfigureDlgTest, SavePassStopsAtItsFirstFailureAndTheNextOkReportsTheNex
     EXPECT_EQ(dlg.ipOctet, (std::array<std::int32_t, 4>{10, 168, 1, 20}));
 
     Edit(dlg, ids::kIpOctets[1])->setText(QStringLiteral("5"));
-    MessageBoxSeam::SetNextAnswer(IDOK);
+    MessageBoxSeam::SetNextAnswer(kIdOk);
     QTest::keyClick(FocusIn(window), Qt::Key_Return);  // from the edit: OK again
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), Edit(dlg, ids::kMaskOctets[0]));
     EXPECT_EQ(Edit(dlg, ids::kMaskOctets[0])->selectedText(), QStringLiteral("999"));
     QTest::keyClick(FocusIn(window), Qt::Key_Escape);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
   EXPECT_EQ(boxTitle, QStringLiteral("Pelinor"));
   EXPECT_EQ(boxText, QStringLiteral("Please enter an integer."));
   EXPECT_EQ(boxIcon, QMessageBox::Warning);
@@ -314,7 +314,7 @@ TEST_F(ConfigureDlgTest, LoadPassShowsWhatItIsGivenWithoutChecking) {
   dlg.allowMacChange = 2;
   OnNextModal([&](QWidget&) {
     EXPECT_TRUE(MessageBoxSeam::Shown().empty());
-    EXPECT_EQ(dlg.GetDlgItemText(ids::kMaskOctets[2]), QStringLiteral("300"));
+    EXPECT_EQ(dlg.GetControlText(ids::kMaskOctets[2]), QStringLiteral("300"));
     EXPECT_EQ(dlg.resetCheck, 0);
     EXPECT_EQ(dlg.defaultsCheck, 0);
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kReset), 0);
@@ -322,20 +322,20 @@ TEST_F(ConfigureDlgTest, LoadPassShowsWhatItIsGivenWithoutChecking) {
     // useManual -1: neither radio button ticked, and it counts as manual.
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kUseDhcp), 0);
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kSetManually), 0);
-    EXPECT_TRUE(dlg.GetDlgItem(ids::kIpOctets[0])->isEnabled());
-    EXPECT_TRUE(dlg.GetDlgItem(ids::kMacOctets[0])->isEnabled());
+    EXPECT_TRUE(QtControl(dlg, ids::kIpOctets[0])->isEnabled());
+    EXPECT_TRUE(QtControl(dlg, ids::kMacOctets[0])->isEnabled());
 
-    MessageBoxSeam::SetNextAnswer(IDOK);
-    dlg.DispatchClick(IDOK);
+    MessageBoxSeam::SetNextAnswer(kIdOk);
+    dlg.DispatchClick(kIdOk);
     ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
     EXPECT_EQ(MessageBoxSeam::Shown()[0].text,
               QStringLiteral("Please enter an integer between 0 and 255."));
-    EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(ids::kMaskOctets[2]));
+    EXPECT_EQ(QApplication::focusWidget(), QtControl(dlg, ids::kMaskOctets[2]));
     EXPECT_EQ(dlg.maskOctet[2], 300);
     Edit(dlg, ids::kMaskOctets[2])->setText(QStringLiteral("252"));
-    dlg.DispatchClick(IDOK);
+    dlg.DispatchClick(kIdOk);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   ConfigFormValues expected;
   expected.maskOctet[2] = 252;
   expected.allowMacChange = 2;
@@ -356,11 +356,11 @@ TEST_F(ConfigureDlgTest, OkWithoutChangesGivesBackEveryValue) {
   dlg.Values() = form;
   OnNextModal([&](QWidget& window) {
     // DHCP: the IP and mask edits are disabled and still read on OK.
-    EXPECT_FALSE(dlg.GetDlgItem(ids::kIpOctets[0])->isEnabled());
-    EXPECT_FALSE(dlg.GetDlgItem(ids::kMaskOctets[3])->isEnabled());
+    EXPECT_FALSE(QtControl(dlg, ids::kIpOctets[0])->isEnabled());
+    EXPECT_FALSE(QtControl(dlg, ids::kMaskOctets[3])->isEnabled());
     QTest::keyClick(FocusIn(window), Qt::Key_Return);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(dlg.Values(), form);
   EXPECT_TRUE(MessageBoxSeam::Shown().empty());
 }
@@ -386,15 +386,15 @@ TEST_F(ConfigureDlgTest, UpdateEnablesFollowsTheFieldsOnly) {
       SCOPED_TRACE(::testing::Message()
                    << "useManual " << c.useManual << ", allowMacChange " << c.allowMacChange);
       for (const int id : ids::kIpOctets)
-        EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.addressEdits) << id;
+        EXPECT_EQ(QtControl(dlg, id)->isEnabled(), c.addressEdits) << id;
       for (const int id : ids::kMaskOctets)
-        EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.addressEdits) << id;
+        EXPECT_EQ(QtControl(dlg, id)->isEnabled(), c.addressEdits) << id;
       for (const int id : ids::kMacOctets)
-        EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), c.macEdits) << id;
-      for (const int id : ids::kGatewayOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
-      dlg.DispatchClick(IDCANCEL);
+        EXPECT_EQ(QtControl(dlg, id)->isEnabled(), c.macEdits) << id;
+      for (const int id : ids::kGatewayOctets) EXPECT_FALSE(QtControl(dlg, id)->isEnabled()) << id;
+      dlg.DispatchClick(kIdCancel);
     });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), kIdCancel);
   }
 }
 
@@ -407,7 +407,7 @@ TEST_F(ConfigureDlgTest, ResetTogglesEveryEditAndTheRadioHandlersRestoreTheRules
           std::vector<int>(ids::kIpOctets.begin(), ids::kIpOctets.end()),
           std::vector<int>(ids::kGatewayOctets.begin(), ids::kGatewayOctets.end()),
           std::vector<int>(ids::kMacOctets.begin(), ids::kMacOctets.end())}) {
-      for (const int id : row) EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), enabled) << id;
+      for (const int id : row) EXPECT_EQ(QtControl(dlg, id)->isEnabled(), enabled) << id;
     }
   };
   OnNextModal([&](QWidget&) {
@@ -417,23 +417,23 @@ TEST_F(ConfigureDlgTest, ResetTogglesEveryEditAndTheRadioHandlersRestoreTheRules
     dlg.OnReset();
     EXPECT_EQ(dlg.resetCheck, 0);
     allEdits(true);  // MAC edits too, although allowMacChange is 0
-    EXPECT_FALSE(dlg.GetDlgItem(ids::kGatewayOctets[0])->isVisible());
+    EXPECT_FALSE(QtControl(dlg, ids::kGatewayOctets[0])->isVisible());
 
     dlg.OnUseDhcp();
     EXPECT_EQ(dlg.useManual, 0);
-    for (const int id : ids::kIpOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
-    for (const int id : ids::kMaskOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
-    for (const int id : ids::kMacOctets) EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
-    for (const int id : ids::kGatewayOctets) EXPECT_TRUE(dlg.GetDlgItem(id)->isEnabled()) << id;
+    for (const int id : ids::kIpOctets) EXPECT_FALSE(QtControl(dlg, id)->isEnabled()) << id;
+    for (const int id : ids::kMaskOctets) EXPECT_FALSE(QtControl(dlg, id)->isEnabled()) << id;
+    for (const int id : ids::kMacOctets) EXPECT_FALSE(QtControl(dlg, id)->isEnabled()) << id;
+    for (const int id : ids::kGatewayOctets) EXPECT_TRUE(QtControl(dlg, id)->isEnabled()) << id;
     // The handlers change the field, not the ticks.
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kSetManually), 1);
 
     dlg.OnSetManually();
     EXPECT_EQ(dlg.useManual, 1);
-    EXPECT_TRUE(dlg.GetDlgItem(ids::kIpOctets[3])->isEnabled());
-    dlg.DispatchClick(IDCANCEL);
+    EXPECT_TRUE(QtControl(dlg, ids::kIpOctets[3])->isEnabled());
+    dlg.DispatchClick(kIdCancel);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
 }
 
 // The hidden controls still carry their handlers: the click table reaches them.
@@ -449,9 +449,9 @@ TEST_F(ConfigureDlgTest, ClickTableBindsTheRadioButtonsAndTheResetBox) {
     EXPECT_EQ(dlg.resetCheck, 1);
     EXPECT_FALSE(dlg.DispatchClick(ids::kDefaults));
     EXPECT_FALSE(dlg.DispatchClick(ids::kAllowMacChange));
-    dlg.DispatchClick(IDCANCEL);
+    dlg.DispatchClick(kIdCancel);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
 }
 
 }  // namespace

@@ -20,20 +20,20 @@ QString FromView(std::string_view text) {
 }
 
 TEST(StringTableTest, HoldsTheProgramsAndTheFrameworksStrings) {
-  EXPECT_EQ(LoadString(kAboutMenuString), QStringLiteral("&About Pelinor..."));
-  EXPECT_EQ(LoadString(kSocketsFailedString),
+  EXPECT_EQ(LoadStringResource(kAboutMenuString), QStringLiteral("&About Pelinor..."));
+  EXPECT_EQ(LoadStringResource(kSocketsFailedString),
             QStringLiteral("Windows sockets initialization failed."));
-  const QString help = LoadString(kHelpString);
+  const QString help = QtText(LoadStringResource(kHelpString));
   EXPECT_TRUE(help.startsWith(
       QStringLiteral("This utility is used to configure the VARKEL-26. The board")));
   EXPECT_TRUE(help.contains(QStringLiteral("clicking on the \"Search\" button.\r\nOnce boards")));
   EXPECT_TRUE(help.endsWith(QStringLiteral(
       ".\r\n\r\n The configure dialog box allows the IP address and mask to be set.\r\n")));
-  EXPECT_EQ(LoadString(kParseIntStringId), FromView(kNotAnIntegerMessage));
-  EXPECT_EQ(LoadString(kParseIntRangeStringId),
+  EXPECT_EQ(LoadStringResource(kParseIntStringId), FromView(kNotAnIntegerMessage));
+  EXPECT_EQ(LoadStringResource(kParseIntRangeStringId),
             QStringLiteral("Please enter an integer between %1 and %2."));
   EXPECT_EQ(ParseIntRangeMessage(0, 255), FromView(kOctetRangeMessage));
-  EXPECT_TRUE(LoadString(4242).isEmpty());
+  EXPECT_TRUE(LoadStringResource(4242).empty());
 }
 
 TEST(DialogTemplateTest, EveryDialogIsFoundByIdAndItsControlIdsAreUnique) {
@@ -44,7 +44,7 @@ TEST(DialogTemplateTest, EveryDialogIsFoundByIdAndItsControlIdsAreUnique) {
     EXPECT_EQ(t->id, id);
     std::set<int> ids;
     for (const ControlTemplate& c : t->controls) {
-      if (c.id != IDC_STATIC) {
+      if (c.id != kIdStatic) {
         EXPECT_TRUE(ids.insert(c.id).second) << "template " << id << " repeats " << c.id;
       }
     }
@@ -62,7 +62,7 @@ TEST_F(AccessibleNameTest, EveryControlOfEveryDialogHasADistinctName) {
     ASSERT_TRUE(dialog.Create()) << t.id;
     std::set<QString> inputNames;
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
-      QWidget* control = dialog.ControlAt(i);
+      QWidget* control = QtControlAt(dialog, i);
       ASSERT_NE(control, nullptr);
       const QString name = control->accessibleName();
       EXPECT_FALSE(name.isEmpty()) << "template " << t.id << " control " << i;

@@ -32,7 +32,7 @@ std::vector<std::string> Entries(int count) {
 
 QStringList ListTexts(const CSelectBoardDlg& dlg) {
   QStringList texts;
-  for (int i = 0; i < dlg.boardList.GetCount(); ++i) texts << dlg.boardList.GetLBText(i);
+  for (int i = 0; i < dlg.boardList.GetCount(); ++i) texts << QtText(dlg.boardList.GetLBText(i));
   return texts;
 }
 
@@ -50,23 +50,23 @@ TEST_F(SelectBoardDlgTest, BuildsTheFourControlsWhereTheTemplatePutsThem) {
     bool tabStop;
   };
   const ControlRow rows[] = {
-      {IDOK, "QPushButton", "OK", 188, 5, 50, 14, true},
-      {IDCANCEL, "QPushButton", "Cancel", 188, 25, 50, 14, true},
-      {IDC_STATIC, "QLabel", "Select Varkel-26", 5, 5, 145, 20, false},
+      {kIdOk, "QPushButton", "OK", 188, 5, 50, 14, true},
+      {kIdCancel, "QPushButton", "Cancel", 188, 25, 50, 14, true},
+      {kIdStatic, "QLabel", "Select Varkel-26", 5, 5, 145, 20, false},
       {select_board_ids::kBoardList, "QComboBox", "", 5, 30, 175, 45, true},
   };
   CSelectBoardDlg dlg;
   OnNextModal([&](QWidget& window) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Select an VARKEL-26"));
     EXPECT_EQ(window.size(), MapDialogRect(0, 0, 253, 71, dlg.BaseUnits()).size());
-    EXPECT_EQ(dlg.ControlAt(std::size(rows)), nullptr);
+    EXPECT_EQ(QtControlAt(dlg, std::size(rows)), nullptr);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const ControlRow& row = rows[i];
       SCOPED_TRACE(::testing::Message() << "control " << i << " (" << row.id << ")");
-      QWidget* control = dlg.ControlAt(i);
+      QWidget* control = QtControlAt(dlg, i);
       ASSERT_NE(control, nullptr);
-      if (row.id != IDC_STATIC) {
-        EXPECT_EQ(dlg.GetDlgItem(row.id), control);
+      if (row.id != kIdStatic) {
+        EXPECT_EQ(QtControl(dlg, row.id), control);
       }
       EXPECT_TRUE(control->inherits(row.kind)) << control->metaObject()->className();
       QString shown;
@@ -83,16 +83,16 @@ TEST_F(SelectBoardDlgTest, BuildsTheFourControlsWhereTheTemplatePutsThem) {
       EXPECT_TRUE(control->isEnabled());
       EXPECT_EQ(control->focusPolicy() == Qt::StrongFocus, row.tabStop);
     }
-    auto* ok = dlg.GetDlgItemAs<QPushButton>(IDOK);
+    auto* ok = QtControlAs<QPushButton>(dlg, kIdOk);
     EXPECT_TRUE(ok->isDefault());
-    auto* label = qobject_cast<QLabel*>(dlg.ControlAt(2));
+    auto* label = qobject_cast<QLabel*>(QtControlAt(dlg, 2));
     EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    auto* list = dlg.GetDlgItemAs<QComboBox>(select_board_ids::kBoardList);
+    auto* list = QtControlAs<QComboBox>(dlg, select_board_ids::kBoardList);
     EXPECT_FALSE(list->isEditable());
     EXPECT_LT(list->height(), MapDialogRect(0, 0, 0, 45, dlg.BaseUnits()).height());
-    dlg.DispatchClick(IDCANCEL);
+    dlg.DispatchClick(kIdCancel);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
 }
 
 TEST_F(SelectBoardDlgTest, TwoEntriesOpenWithTheLastCurrentAndEnterTakesIt) {
@@ -102,10 +102,10 @@ TEST_F(SelectBoardDlgTest, TwoEntriesOpenWithTheLastCurrentAndEnterTakesIt) {
   bool okFocused = false;
   OnNextModal([&](QWidget& window) {
     currentWhenShown = dlg.boardList.GetCurSel();
-    okFocused = QApplication::focusWidget() == dlg.GetDlgItem(IDOK);
+    okFocused = QApplication::focusWidget() == QtControl(dlg, kIdOk);
     QTest::keyClick(FocusIn(window), Qt::Key_Return);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(currentWhenShown, 1);
   EXPECT_TRUE(okFocused);
   EXPECT_EQ(dlg.chosenIndex, 1);
@@ -123,21 +123,21 @@ TEST_F(SelectBoardDlgTest, TwelveEntriesKeepTheirOrderAndTheChosenPositionIsTheI
   const ChoiceCase cases[] = {
       {"#10 by arrow keys, then a click on OK",
        [](CSelectBoardDlg& dlg, QWidget&) {
-         QWidget* list = dlg.GetDlgItem(select_board_ids::kBoardList);
+         QWidget* list = QtControl(dlg, select_board_ids::kBoardList);
          list->setFocus();
          QTest::keyClick(list, Qt::Key_Up);
          QTest::keyClick(list, Qt::Key_Up);
-         QTest::mouseClick(dlg.GetDlgItem(IDOK), Qt::LeftButton);
+         QTest::mouseClick(QtControl(dlg, kIdOk), Qt::LeftButton);
        },
        9},
       {"the first entry, then Enter in the list",
        [](CSelectBoardDlg& dlg, QWidget& window) {
-         dlg.GetDlgItem(select_board_ids::kBoardList)->setFocus();
+         QtControl(dlg, select_board_ids::kBoardList)->setFocus();
          QTest::keyClick(FocusIn(window), Qt::Key_Home);
          QTest::keyClick(FocusIn(window), Qt::Key_Return);
        },
        0},
-      {"as shown", [](CSelectBoardDlg& dlg, QWidget&) { dlg.DispatchClick(IDOK); }, 11},
+      {"as shown", [](CSelectBoardDlg& dlg, QWidget&) { dlg.DispatchClick(kIdOk); }, 11},
   };
   const std::vector<std::string> entries = Entries(12);
   QStringList expected;
@@ -153,7 +153,7 @@ TEST_F(SelectBoardDlgTest, TwelveEntriesKeepTheirOrderAndTheChosenPositionIsTheI
       currentWhenShown = dlg.boardList.GetCurSel();
       c.choose(dlg, window);
     });
-    EXPECT_EQ(dlg.DoModal(), IDOK) << c.name;
+    EXPECT_EQ(dlg.DoModal(), kIdOk) << c.name;
     EXPECT_EQ(shown, expected) << c.name;
     EXPECT_EQ(currentWhenShown, 11) << c.name;
     EXPECT_EQ(dlg.chosenIndex, c.chosen) << c.name;
@@ -163,7 +163,7 @@ TEST_F(SelectBoardDlgTest, TwelveEntriesKeepTheirOrderAndTheChosenPositionIsTheI
 TEST_F(SelectBoardDlgTest, CancelEscapeAndTheCloseBoxLeaveChosenIndexAlone) {
   const std::function<void(CSelectBoardDlg&, QWidget&)> endings[] = {
       [](CSelectBoardDlg& dlg, QWidget&) {
-        QTest::mouseClick(dlg.GetDlgItem(IDCANCEL), Qt::LeftButton);
+        QTest::mouseClick(QtControl(dlg, kIdCancel), Qt::LeftButton);
       },
       [](CSelectBoardDlg&, QWidget& window) { QTest::keyClick(FocusIn(window), Qt::Key_Escape); },
       [](CSelectBoardDlg&, QWidget& window) { window.close(); },
@@ -172,7 +172,7 @@ TEST_F(SelectBoardDlgTest, CancelEscapeAndTheCloseBoxLeaveChosenIndexAlone) {
     CSelectBoardDlg dlg;
     dlg.entries = Entries(3);
     OnNextModal([&](QWidget& window) { end(dlg, window); });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), kIdCancel);
     EXPECT_EQ(dlg.chosenIndex, -1);
   }
 }
@@ -186,8 +186,8 @@ TEST_F(SelectBoardDlgTest, EntryTextsAreShownExactlyAsGiven) {
   QString shownCurrent;
   OnNextModal([&](QWidget&) {
     shown = ListTexts(dlg);
-    shownCurrent = dlg.GetDlgItemAs<QComboBox>(select_board_ids::kBoardList)->currentText();
-    dlg.DispatchClick(IDCANCEL);
+    shownCurrent = QtControlAs<QComboBox>(dlg, select_board_ids::kBoardList)->currentText();
+    dlg.DispatchClick(kIdCancel);
   });
   dlg.DoModal();
   ASSERT_EQ(shown.size(), 2);
@@ -198,7 +198,7 @@ TEST_F(SelectBoardDlgTest, EntryTextsAreShownExactlyAsGiven) {
 TEST_F(SelectBoardDlgTest, OkWithAnEmptyListChoosesNothing) {
   CSelectBoardDlg dlg;
   OnNextModal([&](QWidget& window) { QTest::keyClick(FocusIn(window), Qt::Key_Return); });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(dlg.chosenIndex, -1);
 }
 

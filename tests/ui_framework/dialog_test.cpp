@@ -35,7 +35,7 @@ constexpr int kCheck = 50;
 constexpr int kHidden = 60;
 
 constexpr ControlTemplate kProbeControls[] = {
-    {.id = IDOK,
+    {.id = kIdOk,
      .kind = K::PushButton,
      .text = "OK",
      .x = 10,
@@ -44,7 +44,7 @@ constexpr ControlTemplate kProbeControls[] = {
      .height = 14,
      .tabStop = true,
      .defaultButton = true},
-    {.id = IDCANCEL,
+    {.id = kIdCancel,
      .kind = K::PushButton,
      .text = "Cancel",
      .x = 70,
@@ -126,7 +126,7 @@ constexpr DialogTemplate kProbeTemplate{
 
 class ProbeDlg : public CDialog {
  public:
-  explicit ProbeDlg(QWidget* owner = nullptr) : CDialog(&kProbeTemplate, owner) {}
+  explicit ProbeDlg(QWidget* owner = nullptr) : CDialog(&kProbeTemplate, HandleOf(owner)) {}
 
   std::int32_t number = 3;
   std::string text = "text";
@@ -160,9 +160,9 @@ class ProbeDlg : public CDialog {
 };
 
 int IdOf(const CDialog& dialog, const QWidget* widget) {
-  for (const int id : {IDOK, IDCANCEL, kOther, kNumber, kText, kLog, kNotes, kFirstRadio,
+  for (const int id : {kIdOk, kIdCancel, kOther, kNumber, kText, kLog, kNotes, kFirstRadio,
                        kSecondRadio, kCheck, kHidden}) {
-    if (dialog.GetDlgItem(id) == widget) return id;
+    if (QtControl(dialog, id) == widget) return id;
   }
   return 0;
 }
@@ -185,59 +185,62 @@ struct EndingCase {
 TEST_F(DialogTest, KeysButtonsAndTheCloseBoxEndTheRun) {
   const auto focusThenKey = [](int id, Qt::Key key) {
     return [id, key](ProbeDlg& dlg, QWidget& window) {
-      dlg.GetDlgItem(id)->setFocus();
+      QtControl(dlg, id)->setFocus();
       QTest::keyClick(FocusIn(window), key);
     };
   };
   const EndingCase cases[] = {
-      {"Esc", focusThenKey(kText, Qt::Key_Escape), IDCANCEL},
-      {"Enter in an edit presses the default button", focusThenKey(kText, Qt::Key_Return), IDOK},
-      {"keypad Enter too", focusThenKey(kNumber, Qt::Key_Enter), IDOK},
-      {"Enter in a multi-line edit that wants no Return", focusThenKey(kLog, Qt::Key_Return), IDOK},
-      {"Enter on a focused button presses that button", focusThenKey(IDCANCEL, Qt::Key_Return),
-       IDCANCEL},
-      {"space on a focused button", focusThenKey(IDCANCEL, Qt::Key_Space), IDCANCEL},
-      {"Enter on a check box", focusThenKey(kCheck, Qt::Key_Return), IDOK},
-      {"the close box", [](ProbeDlg&, QWidget& window) { window.close(); }, IDCANCEL},
+      {"Esc", focusThenKey(kText, Qt::Key_Escape), kIdCancel},
+      {"Enter in an edit presses the default button", focusThenKey(kText, Qt::Key_Return), kIdOk},
+      {"keypad Enter too", focusThenKey(kNumber, Qt::Key_Enter), kIdOk},
+      {"Enter in a multi-line edit that wants no Return", focusThenKey(kLog, Qt::Key_Return),
+       kIdOk},
+      {"Enter on a focused button presses that button", focusThenKey(kIdCancel, Qt::Key_Return),
+       kIdCancel},
+      {"space on a focused button", focusThenKey(kIdCancel, Qt::Key_Space), kIdCancel},
+      {"Enter on a check box", focusThenKey(kCheck, Qt::Key_Return), kIdOk},
+      {"the close box", [](ProbeDlg&, QWidget& window) { window.close(); }, kIdCancel},
       {"a click on Cancel",
-       [](ProbeDlg& dlg, QWidget&) { QTest::mouseClick(dlg.GetDlgItem(IDCANCEL), Qt::LeftButton); },
-       IDCANCEL},
+       [](ProbeDlg& dlg, QWidget&) {
+         QTest::mouseClick(QtControl(dlg, kIdCancel), Qt::LeftButton);
+       },
+       kIdCancel},
   };
   for (const EndingCase& c : cases) {
     ProbeDlg dlg;
     OnNextModal([&](QWidget& window) { c.act(dlg, window); });
     EXPECT_EQ(dlg.DoModal(), c.result) << c.name;
-    EXPECT_EQ(dlg.Window(), nullptr) << c.name;
+    EXPECT_EQ(QtWindow(dlg), nullptr) << c.name;
   }
 }
 
 TEST_F(DialogTest, EnterInAnEditThatWantsReturnMakesANewLine) {
   ProbeDlg dlg;
   OnNextModal([&](QWidget& window) {
-    auto* notes = dlg.GetDlgItemAs<QPlainTextEdit>(kNotes);
+    auto* notes = QtControlAs<QPlainTextEdit>(dlg, kNotes);
     notes->setFocus();
     QTest::keyClicks(FocusIn(window), QStringLiteral("a"));
     QTest::keyClick(FocusIn(window), Qt::Key_Return);
     QTest::keyClicks(FocusIn(window), QStringLiteral("b"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("a\nb"));
-    EXPECT_EQ(dlg.GetDlgItemText(kNotes), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(dlg.GetControlText(kNotes), QStringLiteral("a\r\nb"));
     QTest::keyClick(FocusIn(window), Qt::Key_Escape);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
 }
 
 TEST_F(DialogTest, ClicksReachTheClassTableBeforeTheBaseTable) {
   ProbeDlg dlg;
-  dlg.onOther = [&] { EXPECT_TRUE(dlg.Window()->isVisible()); };
+  dlg.onOther = [&] { EXPECT_TRUE(QtWindow(dlg)->isVisible()); };
   OnNextModal([&](QWidget& window) {
-    dlg.GetDlgItem(kOther)->setFocus();
+    QtControl(dlg, kOther)->setFocus();
     QTest::keyClick(FocusIn(window), Qt::Key_Return);  // the focused button, not the default one
-    QTest::mouseClick(dlg.GetDlgItem(kOther), Qt::LeftButton);
+    QTest::mouseClick(QtControl(dlg, kOther), Qt::LeftButton);
     EXPECT_FALSE(dlg.DispatchClick(12345));
-    EXPECT_TRUE(dlg.DispatchClick(IDOK));  // the base table's OnOK ends the run
+    EXPECT_TRUE(dlg.DispatchClick(kIdOk));  // the base table's OnOK ends the run
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(dlg.otherClicks, 2);
 }
 
@@ -253,15 +256,15 @@ TEST_F(DialogTest, FocusStartsOnTheFirstTabStopAndTabFollowsTemplateOrder) {
   });
   dlg.DoModal();
   // Radio buttons without tab stop and the hidden edit are skipped.
-  const std::vector<int> expected{IDOK, IDCANCEL, kOther, kNumber, kText,
-                                  kLog, kNotes,   kCheck, IDOK};
+  const std::vector<int> expected{kIdOk, kIdCancel, kOther, kNumber, kText,
+                                  kLog,  kNotes,    kCheck, kIdOk};
   EXPECT_EQ(order, expected);
 }
 
 TEST_F(DialogTest, NumberOnlyEditTakesOnlyDigitsFromTheKeyboardButAnyPaste) {
   ProbeDlg dlg;
   OnNextModal([&](QWidget& window) {
-    auto* edit = dlg.GetDlgItemAs<QLineEdit>(kNumber);
+    auto* edit = QtControlAs<QLineEdit>(dlg, kNumber);
     edit->setFocus();
     edit->clear();
     QTest::keyClicks(FocusIn(window), QStringLiteral("1a2 -+3."));
@@ -270,12 +273,12 @@ TEST_F(DialogTest, NumberOnlyEditTakesOnlyDigitsFromTheKeyboardButAnyPaste) {
     QTest::keyClick(FocusIn(window), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), QStringLiteral("123+x"));
     // Other edits take anything.
-    dlg.GetDlgItem(kText)->setFocus();
+    QtControl(dlg, kText)->setFocus();
     QTest::keyClicks(FocusIn(window), QStringLiteral(" z"));
-    EXPECT_EQ(dlg.GetDlgItemText(kText), QStringLiteral("text z"));
+    EXPECT_EQ(dlg.GetControlText(kText), QStringLiteral("text z"));
     QTest::keyClick(FocusIn(window), Qt::Key_Escape);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
 }
 
 TEST_F(DialogTest, RadioGroupCanShowNeitherButtonTicked) {
@@ -287,9 +290,9 @@ TEST_F(DialogTest, RadioGroupCanShowNeitherButtonTicked) {
     OnNextModal([&](QWidget&) {
       shownFirst = dlg.IsDlgButtonChecked(kFirstRadio);
       shownSecond = dlg.IsDlgButtonChecked(kSecondRadio);
-      dlg.DispatchClick(IDOK);
+      dlg.DispatchClick(kIdOk);
     });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.DoModal(), kIdOk);
     EXPECT_EQ(shownFirst, value == 0 ? 1 : 0) << value;
     EXPECT_EQ(shownSecond, value == 1 ? 1 : 0) << value;
     EXPECT_EQ(dlg.radio, value == 0 || value == 1 ? value : -1) << value;
@@ -299,12 +302,12 @@ TEST_F(DialogTest, RadioGroupCanShowNeitherButtonTicked) {
 TEST_F(DialogTest, RadioButtonsTickThemselvesAndStayExclusive) {
   ProbeDlg dlg;
   OnNextModal([&](QWidget&) {
-    QTest::mouseClick(dlg.GetDlgItem(kSecondRadio), Qt::LeftButton);
-    QTest::mouseClick(dlg.GetDlgItem(kFirstRadio), Qt::LeftButton);
+    QTest::mouseClick(QtControl(dlg, kSecondRadio), Qt::LeftButton);
+    QTest::mouseClick(QtControl(dlg, kFirstRadio), Qt::LeftButton);
     EXPECT_EQ(dlg.IsDlgButtonChecked(kSecondRadio), 0);
-    dlg.DispatchClick(IDOK);
+    dlg.DispatchClick(kIdOk);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(dlg.radio, 0);
 }
 
@@ -327,10 +330,10 @@ TEST_F(DialogTest, CheckValuesOutsideTheirRangeBecomeZeroAndTheUndeterminedState
     OnNextModal([&](QWidget&) {
       shown = dlg.IsDlgButtonChecked(kCheck);
       fieldWhileOpen = dlg.check;
-      if (c.click) QTest::mouseClick(dlg.GetDlgItem(kCheck), Qt::LeftButton);
-      dlg.DispatchClick(IDOK);
+      if (c.click) QTest::mouseClick(QtControl(dlg, kCheck), Qt::LeftButton);
+      dlg.DispatchClick(kIdOk);
     });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.DoModal(), kIdOk);
     EXPECT_EQ(shown, c.shown) << c.loaded;
     EXPECT_EQ(fieldWhileOpen, c.shown) << c.loaded;
     EXPECT_EQ(dlg.check, c.saved) << c.loaded;
@@ -341,28 +344,28 @@ TEST_F(DialogTest, MultiLineTextShowsFromItsStartAndKeepsCrLfLineEnds) {
   ProbeDlg dlg;
   dlg.log = "first\r\nsecond\r\nthird\r\n";
   OnNextModal([&](QWidget&) {
-    auto* edit = dlg.GetDlgItemAs<QPlainTextEdit>(kLog);
+    auto* edit = QtControlAs<QPlainTextEdit>(dlg, kLog);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
     EXPECT_EQ(edit->textCursor().position(), 0);
     EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    dlg.DispatchClick(IDOK);
+    dlg.DispatchClick(kIdOk);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(dlg.log, "first\r\nsecond\r\nthird\r\n");
 }
 
 TEST_F(DialogTest, HiddenControlsExistHoldTheirValuesAndTakePart) {
   ProbeDlg dlg;
   OnNextModal([&](QWidget&) {
-    QWidget* hidden = dlg.GetDlgItem(kHidden);
+    QWidget* hidden = QtControl(dlg, kHidden);
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->isVisible());
-    EXPECT_EQ(dlg.GetDlgItemText(kHidden), QStringLiteral("kept"));
-    dlg.SetDlgItemText(kHidden, QStringLiteral("changed"));
-    dlg.DispatchClick(IDOK);
+    EXPECT_EQ(dlg.GetControlText(kHidden), QStringLiteral("kept"));
+    dlg.SetControlText(kHidden, std::string("changed"));
+    dlg.DispatchClick(kIdOk);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), kIdOk);
   EXPECT_EQ(dlg.hidden, "changed");
 }
 
@@ -370,16 +373,16 @@ TEST_F(DialogTest, HiddenControlsExistHoldTheirValuesAndTakePart) {
 TEST_F(DialogTest, FailedSavePassKeepsTheDialogOpenAndFocusesTheEdit) {
   ProbeDlg dlg;
   OnNextModal([&](QWidget& window) {
-    dlg.SetDlgItemText(kNumber, QStringLiteral("300"));
-    dlg.SetDlgItemText(kText, QStringLiteral("unread"));
-    MessageBoxSeam::SetNextAnswer(IDOK);
-    dlg.DispatchClick(IDOK);
+    dlg.SetControlText(kNumber, std::string("300"));
+    dlg.SetControlText(kText, std::string("unread"));
+    MessageBoxSeam::SetNextAnswer(kIdOk);
+    dlg.DispatchClick(kIdOk);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(kNumber));
-    EXPECT_EQ(dlg.GetDlgItemAs<QLineEdit>(kNumber)->selectedText(), QStringLiteral("300"));
-    dlg.DispatchClick(IDCANCEL);
+    EXPECT_EQ(QApplication::focusWidget(), QtControl(dlg, kNumber));
+    EXPECT_EQ(QtControlAs<QLineEdit>(dlg, kNumber)->selectedText(), QStringLiteral("300"));
+    dlg.DispatchClick(kIdCancel);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
   EXPECT_EQ(dlg.number, 300);
   EXPECT_EQ(dlg.text, "text");
   ASSERT_EQ(MessageBoxSeam::Shown().size(), 1u);
@@ -400,10 +403,10 @@ class TickingDlg : public CDialog {
 };
 
 TEST_F(DialogTest, OwnerlessDialogBelongsToTheMainWindowWhichKeepsTickingButIsDisabled) {
-  CWinApp app(QStringLiteral("probe"));
+  CWinApp app(std::string("probe"));
   TickingDlg main;
   ASSERT_TRUE(main.Create());
-  main.Window()->move(40, 30);
+  QtWindow(main)->move(40, 30);
   app.m_pMainWnd = &main;
   ASSERT_TRUE(main.SetTimer(1, 10));
 
@@ -413,16 +416,16 @@ TEST_F(DialogTest, OwnerlessDialogBelongsToTheMainWindowWhichKeepsTickingButIsDi
   QPoint dialogCentre, mainCentre;
   OnNextModal([&](QWidget& window) {
     mainEnabledWhileOpen = main.IsWindowEnabled();
-    EXPECT_TRUE(main.Window()->isEnabled()) << "the waiting window keeps its look";
+    EXPECT_TRUE(QtWindow(main)->isEnabled()) << "the waiting window keeps its look";
     const int before = main.ticks;
     QTest::qWait(80);
     ticksWhileOpen = main.ticks - before;
     dialogCentre = window.frameGeometry().center();
-    mainCentre = main.Window()->frameGeometry().center();
+    mainCentre = QtWindow(main)->frameGeometry().center();
     EXPECT_EQ(QApplication::activeModalWidget(), &window);
     QTest::keyClick(FocusIn(window), Qt::Key_Escape);
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
   EXPECT_FALSE(mainEnabledWhileOpen);
   EXPECT_GE(ticksWhileOpen, 2);
   EXPECT_LE((dialogCentre - mainCentre).manhattanLength(), 2);
@@ -438,13 +441,13 @@ TEST_F(DialogTest, EndingInsideOnInitDialogShowsNothing) {
 
    protected:
     bool OnInitDialog() override {
-      EndDialog(IDCANCEL);
+      EndDialog(kIdCancel);
       return true;
     }
     void OnShowWindow(bool show) override { shown = shown || show; }
   };
   EndsAtOnce dlg;
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kIdCancel);
   EXPECT_FALSE(dlg.shown);
 }
 
@@ -466,11 +469,11 @@ TEST_F(DialogTest, DropListsStartWithNoCurrentEntryAndSortOnlyWhenAsked) {
   CDialog dialog(&kListsTemplate);
   ASSERT_TRUE(dialog.Create());
   CComboBox plain, sorted;
-  plain.Attach(dialog.GetDlgItemAs<QComboBox>(1));
-  sorted.Attach(dialog.GetDlgItemAs<QComboBox>(2));
+  plain.Attach(dialog.GetDlgItem(1));
+  sorted.Attach(dialog.GetDlgItem(2));
   for (const char* text : {"#2 b", "#10 c", "#1 A"}) {
-    plain.AddString(QString::fromUtf8(text));
-    sorted.AddString(QString::fromUtf8(text));
+    plain.AddString(text);
+    sorted.AddString(text);
   }
   EXPECT_EQ(plain.GetCurSel(), -1);
   EXPECT_EQ(sorted.GetCurSel(), -1);
@@ -482,7 +485,7 @@ TEST_F(DialogTest, DropListsStartWithNoCurrentEntryAndSortOnlyWhenAsked) {
   EXPECT_EQ(plain.SetCurSel(3), -1);
   EXPECT_EQ(plain.GetCurSel(), -1);
   // Only the height of the closed box is taken; the rest is the list's.
-  EXPECT_LT(dialog.GetDlgItem(1)->height(), DialogUnitsToPixelsY(45, dialog.BaseUnits()));
+  EXPECT_LT(QtControl(dialog, 1)->height(), DialogUnitsToPixelsY(45, dialog.BaseUnits()));
   dialog.DestroyWindow();
   EXPECT_FALSE(plain.IsBound());
   EXPECT_EQ(plain.GetCount(), 0);

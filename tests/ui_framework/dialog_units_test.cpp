@@ -4,6 +4,7 @@
 
 #include "tests/support/qt/qt_test_kit.h"
 #include "ui/framework/dialog.h"
+#include "ui/framework/qt/dialog_font.h"
 
 namespace pelinor {
 namespace {
@@ -62,10 +63,10 @@ TEST_F(DialogGeometryTest, ControlAndClientSizeAreTheTemplateRectanglesInPixels)
   ASSERT_TRUE(dialog.Create());
   const DialogBaseUnits units = MeasureDialogBaseUnits(DialogFont("MS Sans Serif", 8));
   EXPECT_EQ(dialog.BaseUnits(), units);
-  EXPECT_EQ(dialog.GetDlgItem(7)->geometry(), MapDialogRect(85, 50, 30, 15, units));
-  EXPECT_EQ(dialog.Window()->size(), MapDialogRect(0, 0, 316, 199, units).size());
+  EXPECT_EQ(QtControl(dialog, 7)->geometry(), MapDialogRect(85, 50, 30, 15, units));
+  EXPECT_EQ(QtWindow(dialog)->size(), MapDialogRect(0, 0, 316, 199, units).size());
   dialog.DestroyWindow();
-  EXPECT_EQ(dialog.Window(), nullptr);
+  EXPECT_EQ(QtWindow(dialog), nullptr);
 }
 
 }  // namespace

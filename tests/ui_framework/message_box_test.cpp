@@ -24,7 +24,7 @@ TEST(AppTitleTest, IsTheFileNameWithoutDirectoryAndLastExtension) {
       {"relative/Locator.EXE", "Locator"},
   };
   for (const auto& [path, title] : cases) {
-    EXPECT_EQ(TitleFromExecutablePath(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
+    EXPECT_EQ(TitleFromExecutablePath(path), title) << path;
   }
 }
 
@@ -37,15 +37,15 @@ TEST(AppTitleTest, ComesFromTheRunningExecutableUnlessTheAppIsNamed) {
   }
   EXPECT_EQ(AfxGetApp(), nullptr);
   EXPECT_EQ(AppTitle(), exe);
-  CWinApp named(QStringLiteral("Named"));
+  CWinApp named(std::string("Named"));
   EXPECT_EQ(AppTitle(), QStringLiteral("Named"));
 }
 
 TEST(MessageIconTest, AnOkBoxThatNamesNoIconGetsTheExclamation) {
   const std::pair<unsigned, MessageIcon> cases[] = {
-      {MB_OK, MessageIcon::Exclamation},           {MB_ICONEXCLAMATION, MessageIcon::Exclamation},
-      {MB_ICONQUESTION, MessageIcon::Question},    {MB_ICONHAND, MessageIcon::Stop},
-      {MB_ICONASTERISK, MessageIcon::Information},
+      {kMbOk, MessageIcon::Exclamation},           {kMbIconExclamation, MessageIcon::Exclamation},
+      {kMbIconQuestion, MessageIcon::Question},    {kMbIconHand, MessageIcon::Stop},
+      {kMbIconAsterisk, MessageIcon::Information},
   };
   for (const auto& [type, icon] : cases) EXPECT_EQ(IconForType(type), icon) << type;
 }
@@ -68,7 +68,7 @@ TEST_F(MessageBoxTest, RealBoxShowsPlainTextWithTheTitleAndOneOkButton) {
     buttons = box->buttons().size();
     box->button(QMessageBox::Ok)->click();
   });
-  EXPECT_EQ(AfxMessageBox(QStringLiteral("<b>No boards</b>\r\nfound")), IDOK);
+  EXPECT_EQ(AfxMessageBox(std::string("<b>No boards</b>\r\nfound")), kIdOk);
   EXPECT_EQ(title, exe);
   EXPECT_EQ(text, QStringLiteral("<b>No boards</b>\nfound"));
   EXPECT_EQ(format, Qt::PlainText);
@@ -80,7 +80,7 @@ TEST_F(MessageBoxTest, RealBoxShowsPlainTextWithTheTitleAndOneOkButton) {
 }
 
 constexpr ControlTemplate kButtons[] = {
-    {.id = IDOK,
+    {.id = kIdOk,
      .kind = ControlKind::PushButton,
      .text = "OK",
      .width = 50,
@@ -91,7 +91,7 @@ constexpr DialogTemplate kOwnerTemplate{
     .caption = "Owner", .width = 100, .height = 40, .controls = kButtons};
 
 TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
-  CWinApp app(QStringLiteral("Pelinor"));
+  CWinApp app(std::string("Pelinor"));
   CDialog dialog(&kOwnerTemplate);
   bool ownerEnabledDuringBox = true;
   bool ownerEnabledAfterBox = false;
@@ -104,25 +104,25 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
       ASSERT_NE(box, nullptr);
       ownerEnabledDuringBox = dialog.IsWindowEnabled();
       // The waiting owner keeps its look but takes no click and no key.
-      EXPECT_TRUE(dialog.GetDlgItem(IDOK)->isEnabled());
-      QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
-      QTest::keyClick(dialog.GetDlgItem(IDOK), Qt::Key_Space);
+      EXPECT_TRUE(QtControl(dialog, kIdOk)->isEnabled());
+      QTest::mouseClick(QtControl(dialog, kIdOk), Qt::LeftButton);
+      QTest::keyClick(QtControl(dialog, kIdOk), Qt::Key_Space);
       boxCentre = box->frameGeometry().center();
-      ownerCentre = dialog.Window()->frameGeometry().center();
+      ownerCentre = QtWindow(dialog)->frameGeometry().center();
       icon = box->icon();
       title = box->windowTitle();
       QTest::keyClick(box, Qt::Key_Return);
     });
     // A long text of several lines: the box lays itself out anew when shown.
     AfxMessageBox(
-        QString(QStringLiteral("This utility is used to configure the boards; the board to be "
-                               "configured must be on the local network, as said.\r\n"))
-            .repeated(8),
-        MB_ICONQUESTION);
+        Utf8(QString(QStringLiteral("This utility is used to configure the boards; the board to be "
+                                    "configured must be on the local network, as said.\r\n"))
+                 .repeated(8)),
+        kMbIconQuestion);
     ownerEnabledAfterBox = dialog.IsWindowEnabled();
-    dialog.DispatchClick(IDCANCEL);
+    dialog.DispatchClick(kIdCancel);
   });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);
   EXPECT_FALSE(ownerEnabledDuringBox);
   EXPECT_LE((boxCentre - ownerCentre).manhattanLength(), 2);
   EXPECT_TRUE(ownerEnabledAfterBox);
@@ -131,10 +131,10 @@ TEST_F(MessageBoxTest, BoxIsOwnedByTheRunningDialogWhichWaitsDisabled) {
 }
 
 TEST_F(MessageBoxTest, QueuedAnswersAreTakenWithoutShowingAnything) {
-  MessageBoxSeam::SetNextAnswer(IDOK);
-  MessageBoxSeam::SetNextAnswer(IDCANCEL);
-  EXPECT_EQ(AfxMessageBox(QStringLiteral("one")), IDOK);
-  EXPECT_EQ(AfxMessageBox(QStringLiteral("two"), MB_ICONQUESTION), IDCANCEL);
+  MessageBoxSeam::SetNextAnswer(kIdOk);
+  MessageBoxSeam::SetNextAnswer(kIdCancel);
+  EXPECT_EQ(AfxMessageBox(std::string("one")), kIdOk);
+  EXPECT_EQ(AfxMessageBox(std::string("two"), kMbIconQuestion), kIdCancel);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   ASSERT_EQ(MessageBoxSeam::Shown().size(), 2u);
   EXPECT_EQ(MessageBoxSeam::Shown()[1].text, QStringLiteral("two"));

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "text_rules/form_text.h"
+
 namespace pelinor {
 
 namespace {
@@ -176,8 +178,7 @@ std::optional<MacAddress> ParseMac(std::string_view text) {
   for (std::size_t i = 0; i < mac.size(); ++i) {
     if (i > 0 && text[3 * i - 1] != ':') return std::nullopt;
     const std::string_view pair = text.substr(3 * i, 2);
-    if (!std::isxdigit(static_cast<unsigned char>(pair[0])) ||
-        !std::isxdigit(static_cast<unsigned char>(pair[1]))) {
+    if (HexDigitValue(pair[0]) < 0 || HexDigitValue(pair[1]) < 0) {
       return std::nullopt;
     }
     const auto value = ParseNumber(pair, 16, 2);

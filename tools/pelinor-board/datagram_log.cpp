@@ -21,14 +21,14 @@ std::string ConfigureDetails(const BoardRecord& request) {
   return text;
 }
 
-const char* ReplyName(ReplyKind kind) {
+std::string_view ReplyName(ReplyKind kind) {
   switch (kind) {
     case ReplyKind::IdentityReply:
-      return "IdentityReply";
+      return DatagramKindName(DatagramKind::IdentityReply);
     case ReplyKind::ConfigureAck:
-      return "ConfigureAck";
+      return DatagramKindName(DatagramKind::ConfigureAck);
     case ReplyKind::BadMacReply:
-      return "BadMacReply";
+      return DatagramKindName(DatagramKind::BadMacReply);
   }
   return "reply";
 }
@@ -59,10 +59,12 @@ std::string InLine(const Peer& sender, std::span<const std::uint8_t> datagram, R
   // the boards handled and of one they ignored never disagree with the handling.
   const DecodedRequest request = DecodeRequest(datagram);
   if (kind == RequestKind::IdentifyRequest && request.kind == kind) {
-    return line + " IdentifyRequest" + Size(datagram.size()) + " " + QuotedBytes(request.text);
+    return line + " " + std::string(RequestKindName(kind)) + Size(datagram.size()) + " " +
+           QuotedBytes(request.text);
   }
   if (kind == RequestKind::ConfigureRequest && request.kind == kind) {
-    return line + " ConfigureRequest" + Size(datagram.size()) + ConfigureDetails(request.record);
+    return line + " " + std::string(RequestKindName(kind)) + Size(datagram.size()) +
+           ConfigureDetails(request.record);
   }
   line += " datagram" + Size(datagram.size());
   if (!datagram.empty()) {
@@ -78,7 +80,8 @@ std::string OutLine(std::string_view verb, std::optional<std::uint32_t> source,
   std::string line(verb);
   line += line.size() < 4 ? std::string(4 - line.size(), ' ') : std::string(" ");
   if (source) line += DottedText(*source) + " -> ";
-  line += PeerText(destination) + " " + ReplyName(reply.kind) + Size(reply.bytes.size());
+  line +=
+      PeerText(destination) + " " + std::string(ReplyName(reply.kind)) + Size(reply.bytes.size());
   const DecodedDatagram sent = DecodeDatagram(reply.bytes, {});
   const MacAddress mac = sent.kind == DatagramKind::IdentityReply ? sent.record.Mac() : sent.mac;
   line += " board " + MacText(mac);

@@ -150,8 +150,8 @@ class BoardLoop {
 
 // Written whole under another name and then renamed, so that whoever waits
 // for the file never reads it half written.
-bool WriteReadyFile(const std::string& path, const std::string& startLine, int& error) {
-  return WriteFileInPlace(path, startLine + "\n", error);
+Status WriteReadyFile(const std::string& path, const std::string& startLine) {
+  return WriteFileInPlace(path, startLine + "\n");
 }
 
 std::string StartLine(const BoardOptions& options, std::size_t boards) {
@@ -217,12 +217,13 @@ int Main(int argc, char** argv) {
   const std::string startLine = StartLine(options, sim.BoardCount());
   Log(startLine);
   std::fflush(stderr);
-  int readyError = 0;
-  if (!options.readyFile.empty() && !WriteReadyFile(options.readyFile, startLine, readyError)) {
-    Log("pelinor-board: cannot write the ready file " + options.readyFile + ": " +
-        ErrnoText(readyError));
-    std::fflush(stderr);
-    return kCannotOpen;
+  if (!options.readyFile.empty()) {
+    const Status ready = WriteReadyFile(options.readyFile, startLine);
+    if (!ready) {
+      Log("pelinor-board: cannot write the ready file " + options.readyFile + ": " + ready.error);
+      std::fflush(stderr);
+      return kCannotOpen;
+    }
   }
 
   BoardLoop loop(options, sim, socket);

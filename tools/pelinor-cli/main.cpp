@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/heap_warmup.h"
 #include "platform/socket_startup.h"
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
-#include "tools/pelinor-cli/arguments/cli_app.h"
+#include "tools/pelinor-cli/cli_app.h"
 #include "tools/pelinor-cli/output/fd_output.h"
-#include "tools/pelinor-cli/output/loss_report.h"
+#include "tools/pelinor-cli/output/printer.h"
 
 namespace {
 
@@ -62,8 +61,6 @@ int main(int argc, char** argv) {
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
   pelinor::cli::CliEnvironment env{[&options](std::size_t expectedBoards) {
-                                     // only a command that talks to boards
-                                     pelinor::WarmHeapForBursts();
                                      pelinor::UdpEndpointOptions asked = options;
                                      // A buffer given in the environment is kept as it is.
                                      if (asked.receiveBuffer == 0) {

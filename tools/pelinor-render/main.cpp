@@ -35,7 +35,7 @@ std::unique_ptr<CDialog> SampleConfigureDialog() {
 
 std::unique_ptr<CDialog> SampleSelectBoardDialog() {
   auto dlg = std::make_unique<pelinor::CSelectBoardDlg>();
-  dlg->entries = {"#1 - 00:90:e2:1a:2b:3c - Lab bench", "#2 - 00:90:e2:1a:2b:3d - Test rack"};
+  dlg->entries = pelinor::SampleEntries();
   return dlg;
 }
 

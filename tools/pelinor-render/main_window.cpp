@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "exchange/form_mapping.h"
 #include "platform/memory_endpoint.h"
 #include "protocol/datagram.h"
 #include "ui/dialogs/locator_dlg.h"
 #include "ui/dialogs/resources.h"
+#include "ui/framework/qt/qt_handles.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -30,20 +30,6 @@ bool Save(QWidget* widget, const QString& path) {
 }
 
 }  // namespace
-
-BoardRecord SampleBoard(std::size_t index) {
-  static const char* const kDescriptions[] = {"Lab bench", "Rack 2, shelf 3", "Spare board"};
-  const std::size_t i = index % std::size(kDescriptions);
-  BoardRecord record;
-  record.SetMac({0x00, 0x90, 0xe2, 0x1a, 0x2b, static_cast<std::uint8_t>(0x3d + i)});
-  record.SetOctet6(0x5a);
-  // The third one uses DHCP, so that both kinds of log line are seen.
-  record.SetIpAddress(i == 2 ? 0u : static_cast<std::uint32_t>(0xC0A80114u + i));
-  record.SetNetMask(0xFFFFFF00u);
-  record.SetGateway(0xC0A80101u);
-  record.SetDescription(kDescriptions[i]);
-  return record;
-}
 
 bool RenderMainWindowAndAbout(const QString& folder) {
   MemoryEndpoint::State state;
@@ -82,29 +68,25 @@ bool RenderMainWindowAndAbout(const QString& folder) {
     if (stage == 0 && window.Exchange().BoardTable().size() == kBoards) {
       stage = 1;
       QTimer::singleShot(0, [&] {
-        ok = Save(window.Window(), QDir(folder).filePath(QStringLiteral("main-window-102.png"))) &&
+        ok = Save(QtWindow(window), QDir(folder).filePath(QStringLiteral("main-window-102.png"))) &&
              ok;
         window.OnSysCommand(kAboutCommand);
       });
     } else if (stage == 1) {
       QWidget* about = QApplication::activeModalWidget();
-      if (about == nullptr || about == window.Window() || !about->isVisible()) return;
+      if (about == nullptr || about == QtWindow(window) || !about->isVisible()) return;
       stage = 2;
       poll.stop();
       QTimer::singleShot(0, [&, about] {
         ok = Save(about, QDir(folder).filePath(QStringLiteral("about-100.png"))) && ok;
         about->close();
-        QTimer::singleShot(0, [&] { window.Window()->close(); });
+        QTimer::singleShot(0, [&] { QtWindow(window)->close(); });
       });
     }
   });
   poll.start(2);
   window.DoModal();
   return ok && stage == 2;
-}
-
-ConfigFormValues SampleForm() {
-  return FormFromRecord(SampleBoard(0));
 }
 
 }  // namespace pelinor

@@ -7,11 +7,12 @@
 #include <QPixmap>
 
 #include "ui/framework/dialog.h"
+#include "ui/framework/qt/qt_handles.h"
 
 namespace pelinor {
 
 QImage RenderDialog(CDialog& dialog) {
-  QDialog* window = dialog.Window();
+  QDialog* window = QtWindow(dialog);
   if (window == nullptr) return {};
   QApplication::processEvents();
   const QPixmap client = window->grab();

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "ui/dialogs/resources.h"
-#include "ui/framework/win_app.h"
+#include "ui/framework/qt/qt_handles.h"
 
 namespace pelinor {
 

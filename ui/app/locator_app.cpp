@@ -22,12 +22,12 @@ CLocatorApp::~CLocatorApp() = default;
 bool CLocatorApp::InitInstance() {
   if (!startSockets_()) {
     startupFailed_ = true;
-    AfxMessageBox(LoadString(kSocketsFailedString), MB_OK);
+    AfxMessageBox(LoadStringResource(kSocketsFailedString), kMbOk);
     sockets_.reset();
     return false;
   }
-  // Qt draws every control in its own style: there is no separate
-  // three-dimensional look to ask for.
+  // Nothing to ask for the three-dimensional look: Qt draws every control in
+  // its own style, and on Windows every template carries DS_3DLOOK.
   {
     const std::unique_ptr<CLocatorDlg> window = makeWindow_();
     m_pMainWnd = window.get();

@@ -6,7 +6,7 @@ namespace pelinor {
 
 namespace ids = configure_ids;
 
-CConfigureDlg::CConfigureDlg(QWidget* owner)
+CConfigureDlg::CConfigureDlg(WindowHandle owner)
     : CDialog(FindDialogTemplate(kConfigureTemplate), owner) {}
 
 CConfigureDlg::~CConfigureDlg() = default;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QWidget>
-
 #include "exchange/config_form_values.h"
 #include "ui/framework/dialog.h"
 
@@ -13,7 +11,7 @@ namespace pelinor {
 // in with Values() = form and out with form = Values().
 class CConfigureDlg : public CDialog, public ConfigFormValues {
  public:
-  explicit CConfigureDlg(QWidget* owner = nullptr);
+  explicit CConfigureDlg(WindowHandle owner = nullptr);
   ~CConfigureDlg() override;
 
   ConfigFormValues& Values() { return *this; }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/datagram_endpoint.h"
-
-class QSocketNotifier;
+#include "ui/framework/socket_watch.h"
 
 namespace pelinor {
 
@@ -13,8 +10,7 @@ namespace pelinor {
 // system's buffer between two ticks; the ticks still take one datagram each.
 class EndpointIntake {
  public:
-  EndpointIntake();
-  ~EndpointIntake();
+  EndpointIntake() = default;
   EndpointIntake(const EndpointIntake&) = delete;
   EndpointIntake& operator=(const EndpointIntake&) = delete;
 
@@ -23,7 +19,7 @@ class EndpointIntake {
   void Follow(DatagramEndpoint& endpoint);
 
  private:
-  std::unique_ptr<QSocketNotifier> notifier_;
+  SocketWatch watch_;
   int descriptor_ = -1;
 };
 

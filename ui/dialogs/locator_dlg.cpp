@@ -1,18 +1,9 @@
 #include "ui/dialogs/locator_dlg.h"
 
-#include <QContextMenuEvent>
-#include <QDialog>
-#include <QEvent>
-#include <QKeySequence>
-#include <QPlainTextEdit>
-#include <QShortcut>
-#include <QString>
-
 #include "ui/dialogs/about_dlg.h"
 #include "ui/dialogs/configure_dlg.h"
 #include "ui/dialogs/resources.h"
 #include "ui/dialogs/select_board_dlg.h"
-#include "ui/dialogs/window_menu.h"
 #include "ui/framework/message_box.h"
 #include "ui/framework/win_app.h"
 
@@ -49,46 +40,31 @@ const MessageMap* CLocatorDlg::GetMessageMap() const {
   return LocatorMessageMap();
 }
 
-WindowMenu* CLocatorDlg::GetWindowMenu() const {
-  return windowMenu_;
-}
-
 void CLocatorDlg::DoDataExchange(CDataExchange& dx) {
   CDialog::DoDataExchange(dx);
-  auto* log = GetDlgItemAs<QPlainTextEdit>(ids::kLog);
-  if (log == nullptr) return;
-  if (logView_.Edit() != log) logView_.Attach(log);
+  DDX_Control(dx, ids::kLog, logEdit_);
+  if (logEdit_.Control() == nullptr) return;
   if (dx.saveAndValidate) {
-    boardExchange.SetLogText(logView_.Text());
+    boardExchange.SetLogText(logEdit_.Text());
   } else {
-    logView_.Show(boardExchange.LogText(), boardExchange.LogGeneration());
+    logEdit_.Show(boardExchange.LogText(), boardExchange.LogGeneration());
   }
 }
 
 bool CLocatorDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-
-  QDialog* window = Window();
-  windowMenu_ = new WindowMenu(*window, [this](unsigned id) { OnSysCommand(id); });
-  windowMenu_->AppendItem(kScClose, QStringLiteral("&Close\tAlt+F4"));
   AddAboutItem();
-
-  window->setWindowIcon(mainIcon);
-
-  // F1 has no help file to open: it shows the help message, as Help does.
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window);
-  help->setContext(Qt::WindowShortcut);
-  QObject::connect(help, &QShortcut::activated, window, [this] { OnHelpButton(); });
-
+  SetIcon(mainIcon);
   SetTimer(kTickTimerId, tickIntervalMs_);
   return true;
 }
 
 void CLocatorDlg::AddAboutItem() {
-  const QString about = LoadString(kAboutMenuString);
-  if (about.isEmpty()) return;
-  windowMenu_->AppendSeparator();
-  windowMenu_->AppendItem(kAboutCommand, about);
+  if (!HasSystemMenu()) return;
+  const std::string about = LoadStringResource(kAboutMenuString);
+  if (about.empty()) return;
+  AppendSystemMenuSeparator();
+  AppendSystemMenuItem(kAboutCommand, about);
 }
 
 void CLocatorDlg::OnTimer(int timerId) {
@@ -99,12 +75,14 @@ void CLocatorDlg::OnTimer(int timerId) {
   CDialog::OnTimer(timerId);
 }
 
-bool CLocatorDlg::OnWindowEvent(QEvent& event) {
-  if (event.type() == QEvent::ContextMenu && windowMenu_ != nullptr &&
-      windowMenu_->HandleContextMenu(static_cast<QContextMenuEvent&>(event))) {
-    return true;
+void CLocatorDlg::OnHelpInfo() {
+  // With no help engine to open a help file, F1 shows the help message, as
+  // Help does.
+  if (!HelpEngineAvailable()) {
+    OnHelpButton();
+    return;
   }
-  return CDialog::OnWindowEvent(event);
+  CDialog::OnHelpInfo();
 }
 
 void CLocatorDlg::OnSearch() {
@@ -116,7 +94,7 @@ void CLocatorDlg::OnConfigure() {
 }
 
 void CLocatorDlg::OnHelpButton() {
-  AfxMessageBox(LoadString(kHelpString), MB_ICONQUESTION);
+  AfxMessageBox(LoadStringResource(kHelpString), kMbIconQuestion);
 }
 
 void CLocatorDlg::OnSysCommand(unsigned id) {
@@ -125,8 +103,7 @@ void CLocatorDlg::OnSysCommand(unsigned id) {
     about.DoModal();
     return;
   }
-  // The one other command of the menu; the close box takes the same way.
-  if ((id & kSysCommandMask) == kScClose && Window() != nullptr) Window()->close();
+  CDialog::OnSysCommand(id);
 }
 
 void CLocatorDlg::RefreshLog() {
@@ -134,19 +111,19 @@ void CLocatorDlg::RefreshLog() {
 }
 
 void CLocatorDlg::ShowMessage(const std::string& text) {
-  AfxMessageBox(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), MB_OK, 0);
+  AfxMessageBox(TextFromSingleByte(text), kMbOk, 0);
 }
 
 int CLocatorDlg::ChooseBoard(const std::vector<std::string>& entries) {
   CSelectBoardDlg select;
   select.entries = entries;
-  return select.DoModal() == IDOK ? select.chosenIndex : -1;
+  return select.DoModal() == kIdOk ? select.chosenIndex : -1;
 }
 
 bool CLocatorDlg::EditSettings(ConfigFormValues& values) {
   CConfigureDlg configure;
   configure.Values() = values;
-  if (configure.DoModal() != IDOK) return false;
+  if (configure.DoModal() != kIdOk) return false;
   values = configure.Values();
   return true;
 }

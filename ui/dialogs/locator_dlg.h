@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QIcon>
-#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,14 +9,10 @@
 #include "platform/datagram_endpoint.h"
 #include "platform/system_services.h"
 #include "ui/dialogs/endpoint_intake.h"
-#include "ui/dialogs/log_view.h"
 #include "ui/framework/dialog.h"
-
-class QShortcut;
+#include "ui/framework/log_edit.h"
 
 namespace pelinor {
-
-class WindowMenu;
 
 inline constexpr int kTickTimerId = 1;
 inline constexpr int kTickIntervalMs = 100;
@@ -33,11 +27,11 @@ struct LocatorParts {
 };
 
 // The main window: the log of what the boards report, the Search, Configure,
-// Help and Exit buttons, the window menu with the About item, and the 100 ms
+// Help and Exit buttons, the system menu with the About item, and the 100 ms
 // tick that drives the board exchanges. It gives the exchanges their four
 // hooks. Every box and dialog it opens is opened from a click, a key or a menu,
-// never from the tick: Qt stops a timer while a modal loop runs inside that
-// timer's own handler, so the ticks would stop while the box is open.
+// never from the tick: a toolkit may stop a timer while a modal loop runs
+// inside that timer's own handler, so the ticks would stop while the box is open.
 class CLocatorDlg : public CDialog, private ExchangeHooks {
  public:
   explicit CLocatorDlg(LocatorParts parts);
@@ -46,20 +40,19 @@ class CLocatorDlg : public CDialog, private ExchangeHooks {
   void OnSearch();
   void OnConfigure();
   void OnHelpButton();
-  // A command of the window menu: About for 16, the close command closes.
-  void OnSysCommand(unsigned id);
+  // A command of the system menu: About for 16, else the default handling.
+  void OnSysCommand(unsigned id) override;
 
   BoardExchange& Exchange() { return boardExchange; }
-  const QIcon& MainIcon() const { return mainIcon; }
-  // The window menu while the window exists, else null.
-  WindowMenu* GetWindowMenu() const;
+  IconHandle MainIcon() const { return mainIcon; }
+  const CLogEdit& LogEdit() const { return logEdit_; }
 
  protected:
   const MessageMap* GetMessageMap() const override;
   void DoDataExchange(CDataExchange& dx) override;
   bool OnInitDialog() override;
   void OnTimer(int timerId) override;
-  bool OnWindowEvent(QEvent& event) override;
+  void OnHelpInfo() override;
 
  private:
   void RefreshLog() override;
@@ -72,9 +65,8 @@ class CLocatorDlg : public CDialog, private ExchangeHooks {
   int tickIntervalMs_;
   BoardExchange boardExchange;
   EndpointIntake intake_;  // after the exchange: stops watching before its endpoint closes
-  QIcon mainIcon;
-  LogView logView_;
-  QPointer<WindowMenu> windowMenu_;
+  IconHandle mainIcon;
+  CLogEdit logEdit_;
 };
 
 }  // namespace pelinor

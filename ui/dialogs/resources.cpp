@@ -66,7 +66,7 @@ constexpr ControlTemplate Control(ControlKind kind, int id, std::string_view tex
 constexpr ControlTemplate Icon(int iconId, int x, int y, int width, int height,
                                std::string_view accessibleName) {
   ControlTemplate c =
-      Control(ControlKind::Icon, IDC_STATIC, {}, x, y, width, height, kPlain, accessibleName);
+      Control(ControlKind::Icon, kIdStatic, {}, x, y, width, height, kPlain, accessibleName);
   c.iconId = iconId;
   return c;
 }
@@ -79,19 +79,19 @@ namespace cfg = configure_ids;
 // 100: the About box.
 constexpr ControlTemplate kAboutControls[] = {
     Icon(kMainIcon, 11, 17, 20, 20, "Pelinor icon"),
-    Control(K::Label, IDC_STATIC, "Pelinor Version 2.01", 40, 10, 119, 8, kGroup),
-    Control(K::Label, IDC_STATIC, "Copyright (C) 2026\nThe Pelinor developers", 40, 25, 119, 20, kGroup),
-    Control(K::PushButton, IDOK, "OK", 178, 7, 50, 14, kDefault | kGroup | kTabStop),
+    Control(K::Label, kIdStatic, "Pelinor Version 2.01", 40, 10, 119, 8, kGroup),
+    Control(K::Label, kIdStatic, "Copyright (C) 2026\nThe Pelinor developers", 40, 25, 119, 20, kGroup),
+    Control(K::PushButton, kIdOk, "OK", 178, 7, 50, 14, kDefault | kGroup | kTabStop),
 };
 
 // 102: the main window. The log does not want Return: Enter in it presses Exit.
 constexpr ControlTemplate kMainWindowControls[] = {
-    Control(K::PushButton, IDOK, "&Exit", 210, 25, 40, 15, kDefault | kTabStop),
+    Control(K::PushButton, kIdOk, "&Exit", 210, 25, 40, 15, kDefault | kTabStop),
     Control(K::Edit, main_window_ids::kLog, {}, 0, 45, 250, 80,
             kMultiLine | kAutoVScroll | kAutoHScroll | kVScroll | kTabStop, "Log"),
     Control(K::PushButton, main_window_ids::kSearch, "&Search", 10, 25, 40, 15, kTabStop),
     Control(K::PushButton, main_window_ids::kConfigure, "&Configure", 60, 25, 40, 15, kTabStop),
-    Control(K::Label, IDC_STATIC, "Hit Search to locate boards, Configure to change settings.",
+    Control(K::Label, kIdStatic, "Hit Search to locate boards, Configure to change settings.",
             5, 5, 245, 15, kCenter | kCenterImage | kGroup),
     Control(K::PushButton, main_window_ids::kHelp, "&Help", 160, 25, 40, 15, kTabStop),
 };
@@ -103,33 +103,33 @@ constexpr unsigned kTextEdit = kAutoHScroll | kTabStop;
 constexpr unsigned kRowLabel = kRight | kCenterImage | kGroup;
 
 constexpr ControlTemplate kConfigureControls[] = {
-    Control(K::PushButton, IDOK, "OK", 110, 7, 50, 14, kDefault | kTabStop),
-    Control(K::PushButton, IDCANCEL, "Cancel", 175, 7, 50, 14, kTabStop),
+    Control(K::PushButton, kIdOk, "OK", 110, 7, 50, 14, kDefault | kTabStop),
+    Control(K::PushButton, kIdCancel, "Cancel", 175, 7, 50, 14, kTabStop),
     Control(K::RadioButton, cfg::kUseDhcp, "Use DHCP for settings", 10, 5, 87, 10, kHidden | kDisabled | kGroup),
     Control(K::RadioButton, cfg::kSetManually, "Set Manually", 10, 20, 57, 10, kHidden),
-    Control(K::GroupBox, IDC_STATIC, "Manual Settings", 74, 40, 154, 53, kGroup),
+    Control(K::GroupBox, kIdStatic, "Manual Settings", 74, 40, 154, 53, kGroup),
     Control(K::Edit, cfg::kIpOctets[0], {}, 85, 50, 30, 15, kNumberEdit, "IP Address octet 1 of 4"),
     Control(K::Edit, cfg::kIpOctets[1], {}, 120, 50, 30, 15, kNumberEdit, "IP Address octet 2 of 4"),
     Control(K::Edit, cfg::kIpOctets[2], {}, 155, 50, 30, 15, kNumberEdit, "IP Address octet 3 of 4"),
     Control(K::Edit, cfg::kIpOctets[3], {}, 190, 50, 30, 15, kNumberEdit, "IP Address octet 4 of 4"),
-    Control(K::Label, IDC_STATIC, "IP Address:", 10, 50, 70, 15, kRowLabel),
+    Control(K::Label, kIdStatic, "IP Address:", 10, 50, 70, 15, kRowLabel),
     Control(K::Edit, cfg::kMaskOctets[0], {}, 85, 70, 30, 15, kNumberEdit, "Net Mask octet 1 of 4"),
     Control(K::Edit, cfg::kMaskOctets[1], {}, 120, 70, 30, 15, kNumberEdit, "Net Mask octet 2 of 4"),
     Control(K::Edit, cfg::kMaskOctets[2], {}, 155, 70, 30, 15, kNumberEdit, "Net Mask octet 3 of 4"),
     Control(K::Edit, cfg::kMaskOctets[3], {}, 190, 70, 30, 15, kNumberEdit, "Net Mask octet 4 of 4"),
-    Control(K::Label, IDC_STATIC, "Net Mask:", 10, 70, 70, 15, kRowLabel),
+    Control(K::Label, kIdStatic, "Net Mask:", 10, 70, 70, 15, kRowLabel),
     Control(K::Edit, cfg::kGatewayOctets[0], {}, 85, 90, 30, 15, kNumberEdit | kHidden | kDisabled, "Gateway octet 1 of 4"),
     Control(K::Edit, cfg::kGatewayOctets[1], {}, 120, 90, 30, 15, kNumberEdit | kHidden | kDisabled, "Gateway octet 2 of 4"),
     Control(K::Edit, cfg::kGatewayOctets[2], {}, 155, 90, 30, 15, kNumberEdit | kHidden | kDisabled, "Gateway octet 3 of 4"),
     Control(K::Edit, cfg::kGatewayOctets[3], {}, 190, 90, 30, 15, kNumberEdit | kHidden | kDisabled, "Gateway octet 4 of 4"),
-    Control(K::Label, IDC_STATIC, "Gateway:", 10, 90, 70, 15, kRowLabel | kHidden),
+    Control(K::Label, kIdStatic, "Gateway:", 10, 90, 70, 15, kRowLabel | kHidden),
     Control(K::Edit, cfg::kMacOctets[0], {}, 69, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 1 of 6"),
     Control(K::Edit, cfg::kMacOctets[1], {}, 95, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 2 of 6"),
     Control(K::Edit, cfg::kMacOctets[2], {}, 121, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 3 of 6"),
     Control(K::Edit, cfg::kMacOctets[3], {}, 147, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 4 of 6"),
     Control(K::Edit, cfg::kMacOctets[4], {}, 173, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 5 of 6"),
     Control(K::Edit, cfg::kMacOctets[5], {}, 199, 134, 15, 14, kTextEdit | kDisabled, "Mac Address octet 6 of 6"),
-    Control(K::Label, IDC_STATIC, "Mac Address", 67, 122, 42, 8, kGroup),
+    Control(K::Label, kIdStatic, "Mac Address", 67, 122, 42, 8, kGroup),
     Control(K::CheckBox, cfg::kReset, "Reset", 161, 28, 35, 10, kHidden | kDisabled | kTabStop),
     Control(K::CheckBox, cfg::kDefaults, "Set ALL Default VARKEL-26 Values", 65, 164, 125, 10, kHidden | kDisabled | kTabStop),
     Control(K::CheckBox, cfg::kAllowMacChange, "Allow MAC chnage", 46, 177, 76, 10, kHidden | kTabStop),
@@ -138,9 +138,9 @@ constexpr ControlTemplate kConfigureControls[] = {
 // 130: the board selection dialog. The drop list's height includes the list
 // dropped down; it is not sorted, so list position i is board table index i.
 constexpr ControlTemplate kSelectBoardControls[] = {
-    Control(K::PushButton, IDOK, "OK", 188, 5, 50, 14, kDefault | kTabStop),
-    Control(K::PushButton, IDCANCEL, "Cancel", 188, 25, 50, 14, kTabStop),
-    Control(K::Label, IDC_STATIC, "Select Varkel-26", 5, 5, 145, 20, kCenter | kGroup),
+    Control(K::PushButton, kIdOk, "OK", 188, 5, 50, 14, kDefault | kTabStop),
+    Control(K::PushButton, kIdCancel, "Cancel", 188, 25, 50, 14, kTabStop),
+    Control(K::Label, kIdStatic, "Select Varkel-26", 5, 5, 145, 20, kCenter | kGroup),
     Control(K::DropList, select_board_ids::kBoardList, {}, 5, 30, 175, 45, kVScroll | kTabStop, "Board"),
 };
 
@@ -182,19 +182,24 @@ struct StringResource {
 };
 
 constexpr StringResource kStrings[] = {
-    {kAboutMenuString, "&About Pelinor..."},
-    {kSocketsFailedString, "Windows sockets initialization failed."},
-    {kHelpString,
-     "This utility is used to configure the VARKEL-26. The board to be configured must be on the "
-     "local network.\r\n\r\nIf multiple boards are on the network, the MAC address is used to "
-     "identify the board.\r\n\r\n\r\nThe search is done automatically on startup. It can be done "
-     "again by clicking on the \"Search\" button.\r\nOnce boards are found, they can be configured "
-     "by clicking on the \"Configure\" button.\r\nIf more than one box is found, a list of MAC "
-     "addresses is displayed to select the box to be configured.\r\n\r\n The configure dialog box "
-     "allows the IP address and mask to be set.\r\n"},
-    {kParseIntStringId, kNotAnIntegerMessage},
-    {kParseIntRangeStringId, kParseIntRangeFormat},
+#define PELINOR_STRING(id, text) {id, text},
+#include "ui/dialogs/string_table.inc"
+#undef PELINOR_STRING
 };
+
+constexpr std::string_view Find(int id) {
+  for (const StringResource& s : kStrings) {
+    if (s.id == id) return s.text;
+  }
+  return {};
+}
+
+// The table's ids are the program's names for them, and the framework's two
+// messages are the texts the command line shows too.
+static_assert(!Find(kAboutMenuString).empty() && !Find(kSocketsFailedString).empty() &&
+              !Find(kHelpString).empty());
+static_assert(Find(kParseIntStringId) == kNotAnIntegerMessage);
+static_assert(Find(kParseIntRangeStringId) == kParseIntRangeFormat);
 
 }  // namespace
 
@@ -209,11 +214,8 @@ std::span<const DialogTemplate> AllDialogTemplates() {
   return kTemplates;
 }
 
-QString LoadString(int id) {
-  for (const StringResource& s : kStrings) {
-    if (s.id == id) return QString::fromUtf8(s.text.data(), static_cast<qsizetype>(s.text.size()));
-  }
-  return {};
+std::string LoadStringResource(int id) {
+  return std::string(Find(id));
 }
 
 }  // namespace pelinor

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <array>
 #include <span>
+#include <string>
 
 #include "ui/framework/dialog_template.h"
 
@@ -54,7 +54,7 @@ inline constexpr int kBoardList = 1007;
 const DialogTemplate* FindDialogTemplate(int id);
 std::span<const DialogTemplate> AllDialogTemplates();
 
-// The string's text; empty when the table has no such string.
-QString LoadString(int id);
+// The string's text (UTF-8); empty when the table has no such string.
+std::string LoadStringResource(int id);
 
 }  // namespace pelinor

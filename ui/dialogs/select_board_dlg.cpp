@@ -1,10 +1,11 @@
 #include "ui/dialogs/select_board_dlg.h"
 
 #include "ui/dialogs/resources.h"
+#include "ui/framework/win_app.h"
 
 namespace pelinor {
 
-CSelectBoardDlg::CSelectBoardDlg(QWidget* owner)
+CSelectBoardDlg::CSelectBoardDlg(WindowHandle owner)
     : CDialog(FindDialogTemplate(kSelectBoardTemplate), owner) {}
 
 CSelectBoardDlg::~CSelectBoardDlg() = default;
@@ -18,7 +19,7 @@ bool CSelectBoardDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // Texts from the boards are single-byte characters, shown as they are.
   for (const std::string& entry : entries) {
-    boardList.AddString(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+    boardList.AddString(TextFromSingleByte(entry));
   }
   return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,13 @@ namespace pelinor {
 // order given, with the last entry current whenever the dialog is shown.
 class CSelectBoardDlg : public CDialog {
  public:
-  explicit CSelectBoardDlg(QWidget* owner = nullptr);
+  explicit CSelectBoardDlg(WindowHandle owner = nullptr);
   ~CSelectBoardDlg() override;
 
   // The list's current entry when OK was pressed, -1 when it had none. Set by
-  // OK only; meaningful after DoModal gave IDOK.
+  // OK only; meaningful after DoModal gave kIdOk.
   int chosenIndex = -1;
-  // The entry texts as single-byte (Latin-1) characters, shown unchanged.
+  // The entry texts as single-byte characters (the board's character set), shown unchanged.
   std::vector<std::string> entries;
   CComboBox boardList;  // bound to control 1007 while the window exists
 

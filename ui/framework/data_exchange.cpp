@@ -1,19 +1,33 @@
 #include "ui/framework/data_exchange.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-
 #include "text_rules/form_text.h"
 #include "ui/framework/combo_box.h"
 #include "ui/framework/dialog.h"
+#include "ui/framework/log_edit.h"
 #include "ui/framework/message_box.h"
+#include "ui/framework/win_app.h"
 
 namespace pelinor {
 
 namespace {
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+const ControlTemplate* FindControl(const CDialog& dialog, int id) {
+  const DialogTemplate* t = dialog.Template();
+  if (t == nullptr || id == kIdStatic) return nullptr;
+  for (const ControlTemplate& control : t->controls) {
+    if (control.id == id) return &control;
+  }
+  return nullptr;
+}
+
+// The control of id when the template says it is of that kind; a control
+// object is never bound to a control of another kind.
+WindowHandle ControlOfKind(const CDialog& dialog, int id, ControlKind kind, bool multiLine) {
+  const ControlTemplate* control = FindControl(dialog, id);
+  if (control == nullptr || control->kind != kind || control->multiLine != multiLine) {
+    return nullptr;
+  }
+  return dialog.GetDlgItem(id);
 }
 
 }  // namespace
@@ -37,62 +51,51 @@ void CDataExchange::Fail() {
   if (lastIsEdit_) dialog_.SelectAllText(lastControl_);
 }
 
-QString ParseIntRangeMessage(std::int32_t min, std::int32_t max) {
-  return QString::fromStdString(IntegerRangeMessage(min, max));
+std::string ParseIntRangeMessage(std::int32_t min, std::int32_t max) {
+  return IntegerRangeMessage(min, max);
 }
 
 void DDX_Text(CDataExchange& dx, int id, std::int32_t& value) {
   if (dx.Failed()) return;
   dx.PrepareEditCtrl(id);
   if (!dx.saveAndValidate) {
-    dx.Dialog().SetDlgItemText(id, QString::number(value));
+    dx.Dialog().SetControlText(id, std::to_string(value));
     return;
   }
-  const QByteArray text = dx.Dialog().GetDlgItemText(id).toLatin1();
-  const std::optional<std::int32_t> read =
-      ReadDialogInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  // Read as the narrow text the rule was made for: one byte per character.
+  const std::string text = SingleByteFromText(dx.Dialog().GetControlText(id));
+  const std::optional<std::int32_t> read = ReadDialogInteger(text);
   if (!read) {
-    AfxMessageBox(FromView(kNotAnIntegerMessage), MB_OK);
+    AfxMessageBox(std::string(kNotAnIntegerMessage), kMbOk);
     dx.Fail();
     return;
   }
   value = *read;
 }
 
-void DDX_Text(CDataExchange& dx, int id, QString& value) {
-  if (dx.Failed()) return;
-  dx.PrepareEditCtrl(id);
-  if (dx.saveAndValidate) {
-    value = dx.Dialog().GetDlgItemText(id);
-  } else {
-    dx.Dialog().SetDlgItemText(id, value);
-  }
-}
-
 void DDX_Text(CDataExchange& dx, int id, std::string& value) {
   if (dx.Failed()) return;
   dx.PrepareEditCtrl(id);
   if (dx.saveAndValidate) {
-    // Characters beyond Latin-1 cannot be held in a single byte; they come
-    // back as '?', as a narrow text would have them.
-    value = dx.Dialog().GetDlgItemText(id).toLatin1().toStdString();
+    // Characters beyond the single-byte set come back as '?', as a narrow
+    // text would have them.
+    value = SingleByteFromText(dx.Dialog().GetControlText(id));
   } else {
-    dx.Dialog().SetDlgItemText(
-        id, QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
+    dx.Dialog().SetControlText(id, TextFromSingleByte(value));
   }
 }
 
 void DDV_MinMaxInt(CDataExchange& dx, std::int32_t value, std::int32_t min, std::int32_t max) {
   if (dx.Failed() || !dx.saveAndValidate) return;
   if (value >= min && value <= max) return;
-  AfxMessageBox(ParseIntRangeMessage(min, max), MB_OK);
+  AfxMessageBox(ParseIntRangeMessage(min, max), kMbOk);
   dx.Fail();
 }
 
 void DDX_Radio(CDataExchange& dx, int firstId, std::int32_t& value) {
   if (dx.Failed()) return;
   dx.PrepareCtrl(firstId);
-  const CDialog& dialog = dx.Dialog();
+  CDialog& dialog = dx.Dialog();
   const DialogTemplate* t = dialog.Template();
   if (t == nullptr) return;
 
@@ -108,13 +111,13 @@ void DDX_Radio(CDataExchange& dx, int firstId, std::int32_t& value) {
   // The group runs up to the next control that starts a group.
   for (std::size_t i = first; i < t->controls.size() && (i == first || !t->controls[i].group);
        ++i) {
-    if (t->controls[i].kind != ControlKind::RadioButton) continue;
-    auto* radio = static_cast<QAbstractButton*>(dialog.ControlAt(i));
-    if (radio == nullptr) continue;
+    const ControlTemplate& control = t->controls[i];
+    if (control.kind != ControlKind::RadioButton) continue;
+    if (!dialog.HasControl(control.id)) continue;
     if (dx.saveAndValidate) {
-      if (radio->isChecked()) value = index;
+      if (dialog.IsDlgButtonChecked(control.id) == 1) value = index;
     } else {
-      dx.Dialog().CheckDlgButton(t->controls[i].id, index == value ? 1 : 0);
+      dialog.CheckDlgButton(control.id, index == value ? 1 : 0);
     }
     ++index;
   }
@@ -133,8 +136,14 @@ void DDX_Check(CDataExchange& dx, int id, std::int32_t& value) {
 
 void DDX_Control(CDataExchange& dx, int id, CComboBox& control) {
   if (dx.Failed()) return;
-  auto* widget = dx.Dialog().GetDlgItemAs<QComboBox>(id);
-  if (control.Widget() != widget) control.Attach(widget);
+  const WindowHandle list = ControlOfKind(dx.Dialog(), id, ControlKind::DropList, false);
+  if (control.Control() != list) control.Attach(list);
+}
+
+void DDX_Control(CDataExchange& dx, int id, CLogEdit& control) {
+  if (dx.Failed()) return;
+  const WindowHandle edit = ControlOfKind(dx.Dialog(), id, ControlKind::Edit, true);
+  if (control.Control() != edit) control.Attach(edit);
 }
 
 }  // namespace pelinor

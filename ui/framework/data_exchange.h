@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@ namespace pelinor {
 
 class CComboBox;
 class CDialog;
+class CLogEdit;
 
 // One pass of data exchange between a dialog's value fields and its controls.
 // The load pass (towards the controls) cannot fail. The save pass stops at its
@@ -41,10 +41,10 @@ class CDataExchange {
 // rule and, when the text is not one, shows "Please enter an integer." and
 // fails leaving the value as it was.
 void DDX_Text(CDataExchange& dx, int id, std::int32_t& value);
-// A text edit, whole text either way. std::string holds single-byte
-// (Latin-1) characters; multi-line edits keep "\r\n" line ends in the value.
+// A text edit, whole text either way. The value holds single-byte
+// characters (the board's character set); multi-line edits keep "\r\n" line
+// ends in the value.
 void DDX_Text(CDataExchange& dx, int id, std::string& value);
-void DDX_Text(CDataExchange& dx, int id, QString& value);
 // Save pass only: outside min..max shows "Please enter an integer between
 // min and max." and fails on the last prepared edit.
 void DDV_MinMaxInt(CDataExchange& dx, std::int32_t value, std::int32_t min, std::int32_t max);
@@ -57,8 +57,10 @@ void DDX_Radio(CDataExchange& dx, int firstId, std::int32_t& value);
 void DDX_Check(CDataExchange& dx, int id, std::int32_t& value);
 // Binds the control object to drop list id (both passes; cannot fail).
 void DDX_Control(CDataExchange& dx, int id, CComboBox& control);
+// Binds the log control object to multi-line edit id.
+void DDX_Control(CDataExchange& dx, int id, CLogEdit& control);
 
 // The range message for min..max, as the message box shows it.
-QString ParseIntRangeMessage(std::int32_t min, std::int32_t max);
+std::string ParseIntRangeMessage(std::int32_t min, std::int32_t max);
 
 }  // namespace pelinor

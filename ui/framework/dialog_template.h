@@ -24,7 +24,7 @@ enum class ControlKind {
 enum class TextAlign { Left, Center, Right };
 
 struct ControlTemplate {
-  int id = IDC_STATIC;
+  int id = kIdStatic;
   ControlKind kind = ControlKind::Label;
   std::string_view text{};  // '&' marks a mnemonic, "&&" is a plain '&'
   int x = 0;

@@ -1,13 +1,13 @@
+// The toolkit-free half of message boxes: icon, caption, owner and the seam;
+// the box itself is the backend's ShowNativeMessageBox.
+
 #include "ui/framework/message_box.h"
 
-#include <QMessageBox>
 #include <deque>
 
 #include "ui/framework/dialog.h"
 #include "ui/framework/framework_ids.h"
-#include "ui/framework/modal_owner.h"
 #include "ui/framework/win_app.h"
-#include "ui/framework/window_placement.h"
 
 namespace pelinor {
 
@@ -23,23 +23,7 @@ SeamState& Seam() {
   return state;
 }
 
-QMessageBox::Icon QtIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Stop:
-      return QMessageBox::Critical;
-    case MessageIcon::Question:
-      return QMessageBox::Question;
-    case MessageIcon::Exclamation:
-      return QMessageBox::Warning;
-    case MessageIcon::Information:
-      return QMessageBox::Information;
-    case MessageIcon::None:
-      break;
-  }
-  return QMessageBox::NoIcon;
-}
-
-QWidget* BoxOwner() {
+WindowHandle BoxOwner() {
   CDialog* dialog = InnermostRunningDialog();
   if (dialog == nullptr) dialog = MainDialog();
   return dialog != nullptr ? dialog->Window() : nullptr;
@@ -48,46 +32,40 @@ QWidget* BoxOwner() {
 }  // namespace
 
 MessageIcon IconForType(unsigned type) {
-  switch (type & MB_ICONMASK) {
-    case MB_ICONHAND:
+  switch (type & kMbIconMask) {
+    case kMbIconHand:
       return MessageIcon::Stop;
-    case MB_ICONQUESTION:
+    case kMbIconQuestion:
       return MessageIcon::Question;
-    case MB_ICONASTERISK:
+    case kMbIconAsterisk:
       return MessageIcon::Information;
     default:
-      // MB_ICONEXCLAMATION, and an OK box that names no icon.
+      // kMbIconExclamation, and an OK box that names no icon.
       return MessageIcon::Exclamation;
   }
 }
 
-int AfxMessageBox(const QString& text, unsigned type, unsigned /*helpContext*/) {
-  QWidget* owner = BoxOwner();
-  const MessageIcon icon = IconForType(type);
-  const QString caption = AppTitle();
-  SeamState& seam = Seam();
-  seam.shown.push_back(ShownMessageBox{text, caption, icon, owner});
-  if (!seam.answers.empty()) {
-    const int answer = seam.answers.front();
-    seam.answers.pop_front();
-    return answer;
-  }
+int AfxMessageBox(const std::string& text, unsigned type, unsigned /*helpContext*/) {
+  ShownMessageBox box{text, AppTitle(), IconForType(type), BoxOwner()};
+  int answer = kIdOk;
+  if (MessageBoxSeam::Record(box, answer)) return answer;
+  return ShowNativeMessageBox(box);
+}
 
-  // Line ends are "\r\n" in our texts; the label wants plain "\n".
-  QString shownText = text;
-  shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(QtIcon(icon), caption, shownText, QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  SetWindowOwner(box, owner);
-  box.adjustSize();
-  CentreWindow(box, owner);
-  QPointer<QWidget> guardedOwner = owner;
-  ModalOwnerScope ownerWaits(owner);
-  box.exec();
-  ownerWaits.Release();
-  if (guardedOwner) guardedOwner->window()->activateWindow();
-  return IDOK;
+bool MessageBoxSeam::Record(ShownMessageBox box, int& answer) {
+  SeamState& seam = Seam();
+  seam.shown.push_back(std::move(box));
+  if (seam.answers.empty()) return false;
+  answer = seam.answers.front();
+  seam.answers.pop_front();
+  return true;
+}
+
+void MessageBoxSeam::ForgetOwner(WindowHandle window) {
+  if (window == nullptr) return;
+  for (ShownMessageBox& box : Seam().shown) {
+    if (box.owner == window) box.owner = nullptr;
+  }
 }
 
 void MessageBoxSeam::SetNextAnswer(int answer) {

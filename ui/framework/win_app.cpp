@@ -1,8 +1,7 @@
-#include "ui/framework/win_app.h"
+// The toolkit-free half of the application object; the executable's path,
+// the icons, the help engine and the single-byte text are the backend's.
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <map>
+#include "ui/framework/win_app.h"
 
 #include "ui/framework/dialog.h"
 
@@ -12,14 +11,9 @@ namespace {
 
 CWinApp* theApp = nullptr;
 
-std::map<int, QIcon>& IconTable() {
-  static std::map<int, QIcon> table;
-  return table;
-}
-
 }  // namespace
 
-CWinApp::CWinApp(QString appName) : appName_(std::move(appName)) {
+CWinApp::CWinApp(std::string appName) : appName_(std::move(appName)) {
   theApp = this;
 }
 
@@ -31,42 +25,35 @@ bool CWinApp::InitInstance() {
   return false;
 }
 
-QString CWinApp::AppTitle() const {
-  if (!appName_.isEmpty()) return appName_;
-  if (QCoreApplication::instance() == nullptr) return {};
-  return TitleFromExecutablePath(QCoreApplication::applicationFilePath());
+std::string CWinApp::AppTitle() const {
+  if (!appName_.empty()) return appName_;
+  const std::string path = ExecutablePath();
+  return path.empty() ? std::string() : TitleFromExecutablePath(path);
 }
 
 CWinApp* AfxGetApp() {
   return theApp;
 }
 
-QString AppTitle() {
+std::string AppTitle() {
   if (theApp != nullptr) return theApp->AppTitle();
-  if (QCoreApplication::instance() == nullptr) return {};
-  return TitleFromExecutablePath(QCoreApplication::applicationFilePath());
+  const std::string path = ExecutablePath();
+  return path.empty() ? std::string() : TitleFromExecutablePath(path);
 }
 
-QString TitleFromExecutablePath(const QString& path) {
-  const QFileInfo info(path);
+std::string TitleFromExecutablePath(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   // Only the last extension goes, as with "Tool.exe"; a name that is all
   // extension (".pelinor") keeps its dot rather than becoming empty.
-  const QString title = info.completeBaseName();
-  return title.isEmpty() ? info.fileName() : title;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name;
+  return name.substr(0, dot);
 }
 
 CDialog* MainDialog() {
   if (theApp == nullptr || theApp->m_pMainWnd == nullptr) return nullptr;
   return theApp->m_pMainWnd->Window() != nullptr ? theApp->m_pMainWnd : nullptr;
-}
-
-void RegisterIconResource(int id, const QIcon& icon) {
-  IconTable()[id] = icon;
-}
-
-QIcon LoadIconResource(int id) {
-  const auto it = IconTable().find(id);
-  return it == IconTable().end() ? QIcon() : it->second;
 }
 
 }  // namespace pelinor

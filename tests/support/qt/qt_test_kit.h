@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "ui/framework/message_box.h"
+#include "ui/framework/qt/dialog_font.h"
+#include "ui/framework/qt/qt_handles.h"
 
 namespace pelinor::testing {
 
@@ -176,3 +178,9 @@ inline void OnNextModal(std::function<void(QWidget&)> action, int timeoutMs = 50
 }
 
 }  // namespace pelinor::testing
+
+// The framework's texts are UTF-8; the tests compare them with what the
+// widgets hold.
+inline bool operator==(const std::string& text, const QString& shown) {
+  return QString::fromStdString(text) == shown;
+}

@@ -83,4 +83,11 @@ std::string DescribeTargets(const std::vector<BroadcastTarget>& targets) {
   return text;
 }
 
+std::vector<std::uint32_t> TargetAddresses(const std::vector<BroadcastTarget>& targets) {
+  std::vector<std::uint32_t> addresses;
+  for (const BroadcastTarget& target : targets) addresses.push_back(target.address);
+  if (addresses.empty()) addresses.push_back(kLimitedBroadcast);
+  return addresses;
+}
+
 }  // namespace pelinor::cli

@@ -33,6 +33,9 @@ InterfaceInventory ReadInterfaceInventory();
 Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::string>& names, bool all,
                                                     const InterfaceInventory& inventory);
 
+// The addresses alone, in order; 255.255.255.255 alone when none is chosen.
+std::vector<std::uint32_t> TargetAddresses(const std::vector<BroadcastTarget>& targets);
+
 // "lo (127.255.255.255), veth0 (198.18.0.255)" or "255.255.255.255".
 std::string DescribeTargets(const std::vector<BroadcastTarget>& targets);
 

@@ -34,13 +34,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 Checked<DottedValue> ReadDottedOption(std::string_view option, std::string_view text) {
@@ -81,7 +74,7 @@ Checked<MacAddress> ReadMacOption(std::string_view option, std::string_view text
     if (parts[i].empty() || parts[i].size() > 2) return fail();
     int value = 0;
     for (const char c : parts[i]) {
-      const int digit = HexDigit(c);
+      const int digit = HexDigitValue(c);
       if (digit < 0) return fail();
       value = value * 16 + digit;
     }

@@ -6,20 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
 #include "protocol/board_record.h"
 
 namespace pelinor::cli {
 
 // A value read from the command line, or the message that says why not.
 template <typename T>
-struct Checked {
-  std::optional<T> value;
-  std::string error;
-
-  static Checked Ok(T v) { return {std::move(v), {}}; }
-  static Checked Fail(std::string message) { return {std::nullopt, std::move(message)}; }
-  explicit operator bool() const { return value.has_value(); }
-};
+using Checked = Result<T>;
 
 using DottedValue = std::array<std::int32_t, 4>;
 

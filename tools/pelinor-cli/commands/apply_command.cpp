@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/run/session.h"
 
 namespace pelinor::cli {
@@ -84,7 +85,7 @@ void Send(const ApplySettings& settings, Session& session, std::vector<Pending>&
     const SettingsChange& change = item.result->row->change;
     const auto configured = ConfigureEntry(
         session, item.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
-        item.sender, log);
+        item.sender);
     if (!configured) {
       item.result->outcome = ApplyOutcome::NotFound;
       item.result->detail = "the board could not be chosen; nothing was sent";
@@ -155,7 +156,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
-  LogSink log(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink log = session.Print().ErrLog();
   session.Driver().RunSearch(log, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
@@ -190,8 +191,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
     if (settings.verify && anyConfigured) Verify(session, pending, log, stop);
   }
 
-  const std::string summary = settings.json ? SummaryJson(results) : SummaryTable(results);
-  env.out << (settings.json && env.outTerminal ? TerminalSafeJson(summary) : summary);
+  session.Print().ApplySummary(results, settings.json);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
     const auto sent = std::count_if(pending.begin(), pending.end(), [](const Pending& p) {

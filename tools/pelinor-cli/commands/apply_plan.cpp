@@ -78,44 +78,6 @@ std::vector<std::string> Differences(const BoardRecord& sent, const BoardRecord&
   return differences;
 }
 
-std::string HexBytes(const std::array<std::uint8_t, kConfigureRequestSize>& bytes) {
-  std::string text;
-  for (const std::uint8_t byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += HexByte(byte);
-  }
-  return text;
-}
-
-const char* OutcomeText(ApplyOutcome outcome) {
-  switch (outcome) {
-    case ApplyOutcome::Configured:
-      return "configured";
-    case ApplyOutcome::Unchanged:
-      return "unchanged";
-    case ApplyOutcome::WouldSend:
-      return "would send";
-    case ApplyOutcome::BadMac:
-      return "bad MAC";
-    case ApplyOutcome::NoAnswer:
-      return "no answer";
-    case ApplyOutcome::NotFound:
-      return "not found";
-    case ApplyOutcome::Refused:
-      return "refused";
-    case ApplyOutcome::VerifyFailed:
-      return "verify failed";
-    case ApplyOutcome::NotSent:
-      return "not sent";
-  }
-  return "?";
-}
-
-bool Succeeded(ApplyOutcome outcome) {
-  return outcome == ApplyOutcome::Configured || outcome == ApplyOutcome::Unchanged ||
-         outcome == ApplyOutcome::WouldSend;
-}
-
 std::string DescribeRequest(const BoardRecord& requested) {
   std::string text =
       requested.UsesDhcp() ? std::string("DHCP") : "ip " + DottedText(requested.IpAddress());
@@ -138,38 +100,6 @@ std::string DescribeChange(const SettingsChange& change) {
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : " ") + part;
   return text.empty() ? std::string("(as it is)") : text;
-}
-
-std::string SummaryTable(const std::vector<ApplyResult>& results) {
-  std::size_t askedWidth = std::string_view("asked").size();
-  for (const ApplyResult& result : results) askedWidth = std::max(askedWidth, result.asked.size());
-  const auto pad = [](std::string text, std::size_t width) {
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-  };
-  std::string table = pad("MAC", 19) + pad("asked", askedWidth + 2) + "result\n";
-  for (const ApplyResult& result : results) {
-    table += pad(MacText(result.row->mac), 19) + pad(result.asked, askedWidth + 2) +
-             OutcomeText(result.outcome);
-    if (!result.detail.empty()) table += ": " + result.detail;
-    table += "\n";
-    if (result.request) table += "  request " + HexBytes(*result.request) + "\n";
-  }
-  return table;
-}
-
-std::string SummaryJson(const std::vector<ApplyResult>& results) {
-  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-  for (const ApplyResult& result : results) {
-    nlohmann::ordered_json row{{"mac", MacText(result.row->mac)},
-                               {"where", result.row->where},
-                               {"asked", result.asked},
-                               {"result", OutcomeText(result.outcome)},
-                               {"detail", Latin1ToUtf8(result.detail)}};
-    if (result.request) row["request"] = HexBytes(*result.request);
-    rows.push_back(std::move(row));
-  }
-  return rows.dump(2) + "\n";
 }
 
 }  // namespace pelinor::cli

@@ -10,6 +10,7 @@
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
 #include "tools/pelinor-cli/arguments/plan_reader.h"
+#include "tools/pelinor-cli/output/results.h"
 
 namespace pelinor::cli {
 
@@ -31,39 +32,10 @@ bool AlreadyApplied(const BoardRecord& board, const BoardRecord& requested);
 std::vector<std::string> Differences(const BoardRecord& sent, const BoardRecord& now,
                                      bool maskAsked);
 
-// "01 00 90 e2 ..." for the bytes of a request.
-std::string HexBytes(const std::array<std::uint8_t, kConfigureRequestSize>& bytes);
-
-enum class ApplyOutcome {
-  Configured,
-  Unchanged,
-  WouldSend,  // --dry-run
-  BadMac,
-  NoAnswer,
-  NotFound,
-  Refused,  // the MAC is ambiguous, or the sender named is not among its answers
-  VerifyFailed,
-  NotSent,  // interrupted before its request went out
-};
-
-const char* OutcomeText(ApplyOutcome outcome);
-bool Succeeded(ApplyOutcome outcome);
-
-struct ApplyResult {
-  const PlanRow* row = nullptr;
-  ApplyOutcome outcome = ApplyOutcome::NotFound;
-  std::string asked;   // the settings, as far as they are known
-  std::string detail;  // why it failed, or what was seen
-  std::optional<std::array<std::uint8_t, kConfigureRequestSize>> request;  // --dry-run
-};
-
 // "ip 198.18.0.50 mask 255.255.255.0 gateway 198.18.0.1", "DHCP mask ...",
 // with "new MAC ..." and "reset" when asked for.
 std::string DescribeRequest(const BoardRecord& requested);
 // Only the values the row gives, for a board that was not found.
 std::string DescribeChange(const SettingsChange& change);
-
-std::string SummaryTable(const std::vector<ApplyResult>& results);
-std::string SummaryJson(const std::vector<ApplyResult>& results);
 
 }  // namespace pelinor::cli

@@ -245,4 +245,12 @@ EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress&
   return {entries.back(), {}};
 }
 
+ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env) {
+  return FindConflicts(table, env.readInventory().ipv4);
+}
+
+void ReportConflicts(const ConflictReport& report, std::ostream& err) {
+  for (const std::string& message : report.messages) err << "pelinor-cli: " << message << "\n";
+}
+
 }  // namespace pelinor::cli

@@ -7,6 +7,7 @@
 
 #include "platform/interfaces.h"
 #include "protocol/board_record.h"
+#include "tools/pelinor-cli/run/environment.h"
 
 namespace pelinor::cli {
 
@@ -52,5 +53,10 @@ struct EntryChoice {
 enum class SenderUse { Always, WhenAmbiguous };
 EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress& mac,
                         const std::optional<std::uint32_t>& sender, SenderUse use);
+
+// The conflicts of the table against this host's networks.
+ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env);
+// Each of its messages on stderr.
+void ReportConflicts(const ConflictReport& report, std::ostream& err);
 
 }  // namespace pelinor::cli

@@ -5,21 +5,9 @@
 #include <vector>
 
 #include "protocol/board_record.h"
+#include "tools/pelinor-cli/output/results.h"
 
 namespace pelinor::cli {
-
-struct FieldChange {
-  std::string field;  // "ip", "mask", "gateway", "dhcp", "description"
-  std::string before, after;
-};
-
-struct WatchEvent {
-  enum class Kind { Appeared, Changed, Gone };
-  Kind kind = Kind::Appeared;
-  BoardRecord board;                 // as last seen
-  std::vector<FieldChange> changes;  // Changed only
-  int missed = 0;                    // Gone only: searches without an answer
-};
 
 // What the boards did between searches, by MAC. An answer counts at once
 // (so a board plugged in shows up as soon as it answers); a board is gone

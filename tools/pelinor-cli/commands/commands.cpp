@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/output/fd_output.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/table_output.h"
@@ -51,7 +52,7 @@ SettingsChange ChangeOf(const ConfigureSettings& settings) {
 
 int Verify(const ConfigureSettings& settings, Session& session, const BoardRecord& sent,
            CliEnvironment& env, const SearchStop& stop, const Interrupts& interrupts) {
-  LogSink searchLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
+  LogSink searchLog = session.Print().ErrLog();
   session.Driver().RunSearch(searchLog, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
@@ -82,28 +83,11 @@ int Verify(const ConfigureSettings& settings, Session& session, const BoardRecor
 
 }  // namespace
 
-std::optional<int> WriteFailure(CliEnvironment& env) {
-  env.out.flush();
-  env.err.flush();
-  const bool outFailed = !env.out;
-  if (!outFailed && env.err) return std::nullopt;
-  const int error = WriteErrno(outFailed ? env.out : env.err);
-  if (error == EPIPE) return kExitBrokenPipe;
-  if (outFailed && !env.writeFailureTold) {
-    env.writeFailureTold = true;
-    env.err << "pelinor-cli: could not write to stdout"
-            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
-    env.err.flush();
-  }
-  return kExitFailure;
-}
-
 int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
   // --raw promises the bytes as held, wherever they go.
   LogSink log = settings.format != TableFormat::Log ? LogSink::Discard()
-                : settings.raw                      ? LogSink(&env.out, LogSink::LineEnds::AsHeld)
-                               : LogSink(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
+                                                    : session.Print().OutLog(settings.raw);
   // With --fast, --expect N ends the search at the reply that makes N
   // distinct boards, asked after every datagram.
   SearchStop stop;
@@ -125,12 +109,9 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
 
   const auto& table = session.Exchange().BoardTable();
   const ConflictReport conflicts = FindConflicts(table, host.ipv4);
-  if (settings.format == TableFormat::Json) {
-    const std::string json = TableJson(table, &conflicts.perEntry);
-    env.out << (env.outTerminal ? TerminalSafeJson(json) : json);
-  }
+  if (settings.format == TableFormat::Json) session.Print().TableAsJson(table, &conflicts.perEntry);
   if (settings.format == TableFormat::Csv) {
-    env.out << TableCsv(table, env.outTerminal, &conflicts.perEntry);
+    session.Print().TableAsCsv(table, &conflicts.perEntry);
   }
   if (const auto failed = WriteFailure(env)) return *failed;
   ReportConflicts(conflicts, env.err);
@@ -157,8 +138,8 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
-  LogSink errLog(&env.err, LogSink::LineEnds::Unix, env.errTerminal);
-  LogSink outLog(&env.out, LogSink::LineEnds::Unix, env.outTerminal);
+  LogSink errLog = session.Print().ErrLog();
+  LogSink outLog = session.Print().OutLog();
   session.Driver().RunSearch(errLog, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
@@ -184,7 +165,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   const SettingsChange change = ChangeOf(settings);
   const auto configured = ConfigureEntry(
       session, *chosen.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
-      settings.sender, errLog);
+      settings.sender);
   if (!configured) {
     env.err << "pelinor-cli: the board could not be chosen; nothing was sent\n";
     return kExitFailure;

@@ -1,10 +1,9 @@
 #include "tools/pelinor-cli/commands/watch_command.h"
 
-#include <ctime>
 #include <optional>
 #include <set>
 
-#include "platform/calendar.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/commands/board_watch.h"
 #include "tools/pelinor-cli/output/table_output.h"
 #include "tools/pelinor-cli/run/interrupt_flag.h"
@@ -14,121 +13,16 @@ namespace pelinor::cli {
 
 namespace {
 
-// "2026-12-31T08:40:00.123Z"
-std::string TimeStamp(std::chrono::system_clock::time_point when) {
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-  const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
-  const std::tm utc = UtcCalendarTime(seconds);
-  char text[40];
-  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-  std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis % 1000));
-  return text;
-}
-
-const char* KindText(WatchEvent::Kind kind) {
-  switch (kind) {
-    case WatchEvent::Kind::Appeared:
-      return "appeared";
-    case WatchEvent::Kind::Changed:
-      return "changed";
-    case WatchEvent::Kind::Gone:
-      return "gone";
-  }
-  return "?";
-}
-
-// A board's text inside one line of events, quoted: on a terminal as every
-// board text is shown there, elsewhere its Latin-1 bytes as UTF-8; control
-// bytes and quotes escaped either way, so that no board can break or forge
-// a line.
-std::string LineText(const std::string& latin1, std::optional<TerminalEncoding> terminal) {
-  std::string safe;
-  for (const char c : latin1) {
-    const auto byte = static_cast<unsigned char>(c);
-    const std::string_view one(&c, 1);
-    if (IsControlByte(byte) || c == '"' || c == '\\') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      safe += escaped;
-    } else {
-      safe += terminal ? TerminalSafe(one, *terminal) : Latin1ToUtf8(one);
-    }
-  }
-  return "\"" + safe + "\"";
-}
-
-std::string SettingsText(const BoardRecord& board, std::optional<TerminalEncoding> terminal) {
-  return (board.UsesDhcp() ? std::string("DHCP") : "ip " + DottedText(board.IpAddress())) +
-         ", mask " + DottedText(board.NetMask()) + ", gateway " + DottedText(board.Gateway()) +
-         ", " + LineText(board.Description(), terminal);
-}
-
-std::string EventLine(const WatchEvent& event, const std::string& time,
-                      const std::vector<std::string>* flags,
-                      std::optional<TerminalEncoding> terminal) {
-  std::string line = time + " " + KindText(event.kind) + " " + MacText(event.board.Mac());
-  switch (event.kind) {
-    case WatchEvent::Kind::Appeared:
-      line += " from " + event.board.SenderAddress() + ": " + SettingsText(event.board, terminal);
-      break;
-    case WatchEvent::Kind::Changed:
-      line += ":";
-      for (std::size_t i = 0; i < event.changes.size(); ++i) {
-        const FieldChange& change = event.changes[i];
-        const bool text = change.field == "description";
-        line += (i == 0 ? " " : ", ") + change.field + " " +
-                (text ? LineText(change.before, terminal) : change.before) + " -> " +
-                (text ? LineText(change.after, terminal) : change.after);
-      }
-      break;
-    case WatchEvent::Kind::Gone:
-      line += ": no answer to " + std::to_string(event.missed) + " searches in a row";
-      break;
-  }
-  if (flags != nullptr && !flags->empty()) {
-    line += " [";
-    for (std::size_t i = 0; i < flags->size(); ++i) line += (i == 0 ? "" : " ") + (*flags)[i];
-    line += "]";
-  }
-  return line + "\n";
-}
-
-std::string EventJson(const WatchEvent& event, const std::string& time,
-                      const std::vector<std::string>* flags) {
-  nlohmann::ordered_json line{
-      {"time", time}, {"event", KindText(event.kind)}, {"board", BoardJson(event.board, flags)}};
-  if (event.kind == WatchEvent::Kind::Changed) {
-    nlohmann::ordered_json changes = nlohmann::ordered_json::array();
-    for (const FieldChange& change : event.changes) {
-      changes.push_back({{"field", change.field},
-                         {"old", Latin1ToUtf8(change.before)},
-                         {"new", Latin1ToUtf8(change.after)}});
-    }
-    line["changes"] = std::move(changes);
-  }
-  if (event.kind == WatchEvent::Kind::Gone) line["missed"] = event.missed;
-  return line.dump() + "\n";
-}
-
 class EventWriter {
  public:
-  EventWriter(const WatchSettings& settings, CliEnvironment& env)
-      : settings_(settings), env_(env) {}
+  EventWriter(const WatchSettings& settings, CliEnvironment& env, const Printer& printer)
+      : settings_(settings), env_(env), printer_(printer) {}
 
   // False once stdout cannot be written any more.
   bool Write(const std::vector<WatchEvent>& events, const std::vector<std::string>* flags) {
     if (failed_) return false;
     for (const WatchEvent& event : events) {
-      const std::string time = TimeStamp(env_.wallClock());
-      // One write per line, so that an interrupt never leaves half of one.
-      if (!settings_.json) {
-        env_.out << EventLine(event, time, flags, env_.outTerminal);
-      } else if (env_.outTerminal) {
-        env_.out << TerminalSafeJson(EventJson(event, time, flags));
-      } else {
-        env_.out << EventJson(event, time, flags);
-      }
+      printer_.WatchEvent(event, env_.wallClock(), flags, settings_.json);
       if ((failed_ = WriteFailure(env_))) return false;
     }
     return true;
@@ -138,6 +32,7 @@ class EventWriter {
  private:
   const WatchSettings& settings_;
   CliEnvironment& env_;
+  const Printer& printer_;
   std::optional<int> failed_;
 };
 
@@ -151,7 +46,7 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
   }
   Session session(settings.common, env);
   BoardWatch watch(settings.missed);
-  EventWriter writer(settings, env);
+  EventWriter writer(settings, env, session.Print());
   LogSink discard = LogSink::Discard();
   const auto interval = std::chrono::duration_cast<TickClock::TimePoint::duration>(
       std::chrono::duration<double>(settings.intervalSeconds));

@@ -2,19 +2,19 @@
 
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string>
-#include <string_view>
 
-#include "exchange/board_exchange.h"
+#include "exchange/exchange_events.h"
 #include "tools/pelinor-cli/output/terminal_text.h"
 
 namespace pelinor::cli {
 
-// Where a piece of the log text goes. The log holds "\r\n" line ends; a
-// terminal wants "\n", unless the bytes are asked for as they are held.
-// Going to a terminal, the bytes that boards chose are made safe to show
-// (see TerminalSafe); elsewhere every byte stays as held.
+// Where the log lines of the exchange's events go, written from the events
+// themselves (never from the window's log text). Lines end in "\n", or as
+// the log holds them ("\r\n") when the bytes are asked for as held. Going to
+// a terminal, the board's text (a field of its own) is made safe to show
+// (see TerminalSafe); elsewhere its bytes stay as they came, "\r\n" pairs in
+// it ending lines like the program's own.
 class LogSink {
  public:
   enum class LineEnds { Unix, AsHeld };
@@ -24,21 +24,20 @@ class LogSink {
       : out_(out), lineEnds_(lineEnds), terminal_(terminal) {}
   static LogSink Discard() { return LogSink(nullptr, LineEnds::AsHeld); }
 
-  // boardText: offsets into `text`, in order and apart, of what boards sent.
-  void Write(std::string_view text, std::span<const LogSpan> boardText = {});
-  // Writes a carriage return still held back at the end of a piece.
-  void Finish();
+  // The lines of one event, held until the next Flush.
+  void Add(const ExchangeEvent& event);
+  // Writes what was added since the last flush, in one piece.
+  void Flush();
   // A write to the stream failed; nothing more is written to it.
   bool Failed() const { return failed_; }
 
  private:
-  void AppendOwn(std::string& converted, std::string_view text);
-  void Emit(const std::string& converted);
+  struct Pieces;
 
   std::ostream* out_;
   LineEnds lineEnds_;
   std::optional<TerminalEncoding> terminal_;
-  bool carriageReturnHeld_ = false;
+  std::string pending_;
   bool failed_ = false;
 };
 

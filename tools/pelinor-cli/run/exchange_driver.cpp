@@ -13,35 +13,70 @@ namespace {
 // it is read on.
 constexpr int kLossesInARow = 64;
 
-const char* KindName(DatagramKind kind) {
-  switch (kind) {
-    case DatagramKind::IdentityReply:
-      return "IdentityReply";
-    case DatagramKind::ConfigureAck:
-      return "ConfigureAck";
-    case DatagramKind::BadMacReply:
-      return "BadMacReply";
-    case DatagramKind::Other:
-      break;
-  }
-  return "other";
+bool Names(const std::vector<MacAddress>& macs, const MacAddress& mac) {
+  return std::find(macs.begin(), macs.end(), mac) != macs.end();
 }
 
-bool IsAnswer(const DecodedDatagram& datagram, const std::vector<MacAddress>& macs) {
-  return (datagram.kind == DatagramKind::ConfigureAck ||
-          datagram.kind == DatagramKind::BadMacReply) &&
-         std::find(macs.begin(), macs.end(), datagram.mac) != macs.end();
+// The kind of datagram an event tells of, and where it came from.
+struct Received {
+  DatagramKind kind;
+  const DatagramOrigin* from;
+};
+
+std::optional<Received> ReceivedOf(const ExchangeEvent& event) {
+  if (const auto* e = std::get_if<BoardAnswered>(&event)) {
+    return Received{DatagramKind::IdentityReply, &e->from};
+  }
+  if (const auto* e = std::get_if<BoardReconfigured>(&event)) {
+    return Received{DatagramKind::ConfigureAck, &e->from};
+  }
+  if (const auto* e = std::get_if<BadMacReported>(&event)) {
+    return Received{DatagramKind::BadMacReply, &e->from};
+  }
+  if (const auto* e = std::get_if<DatagramIgnored>(&event)) {
+    return Received{DatagramKind::Other, &e->from};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-ExchangeDriver::ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint,
-                               TickClock& clock, bool fast, std::ostream* verbose)
-    : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), verbose_(verbose) {}
+ExchangeDriver::ExchangeDriver(BoardExchange& exchange, VerboseEndpoint& endpoint, TickClock& clock,
+                               bool fast, const Printer& printer)
+    : exchange_(exchange), endpoint_(endpoint), clock_(clock), fast_(fast), printer_(printer) {
+  exchange_.AddListener(*this);
+}
+
+ExchangeDriver::~ExchangeDriver() {
+  exchange_.RemoveListener(*this);
+}
+
+bool ExchangeDriver::Awaited(const MacAddress& mac, std::string_view sender) const {
+  if (awaited_ == nullptr || !Names(*awaited_, mac)) return false;
+  return awaitedFrom_ == nullptr || !awaitedFrom_->sender || *awaitedFrom_->sender == sender;
+}
+
+void ExchangeDriver::OnEvent(const ExchangeEvent& event) {
+  const auto received = ReceivedOf(event);
+  if (received) printer_.Received(received->kind, *received->from);
+  if (const auto* acked = std::get_if<BoardReconfigured>(&event)) {
+    lastAnswer_ = Answer{DatagramKind::ConfigureAck, acked->mac, std::string(acked->from.address)};
+  } else if (const auto* refused = std::get_if<BadMacReported>(&event)) {
+    lastAnswer_ =
+        Answer{DatagramKind::BadMacReply, refused->mac, std::string(refused->from.address)};
+  } else if (received) {
+    lastAnswer_.reset();
+  }
+  LogSink* sink = log_;
+  if (received && lastAnswer_ && Awaited(lastAnswer_->mac, lastAnswer_->sender)) {
+    sink = answerLog_;
+  }
+  if (sink != nullptr) sink->Add(event);
+}
 
 ExchangeDriver::Take ExchangeDriver::TakeOne() {
-  auto handled = exchange_.TakeDatagram();
-  if (!handled) {
+  lastAnswer_.reset();
+  if (!exchange_.TakeDatagram()) {
     switch (endpoint_.LastError()) {
       case SocketError::WouldBlock:
         return Take::NothingWaiting;
@@ -51,13 +86,6 @@ ExchangeDriver::Take ExchangeDriver::TakeOne() {
         return Take::Lost;
     }
   }
-  if (verbose_ != nullptr) {
-    *verbose_ << "pelinor-cli: received " << KindName(handled->decoded.kind) << " ("
-              << handled->length << " bytes) from " << handled->senderAddress << ":"
-              << handled->senderPort << "\n";
-  }
-  if (!handled->boardText.Empty()) boardText_.push_back(handled->boardText);
-  lastTaken_ = std::move(handled);
   return Take::Datagram;
 }
 
@@ -75,38 +103,14 @@ ExchangeDriver::DrainEnd ExchangeDriver::Drain(TickClock::TimePoint until,
       continue;
     }
     losses = 0;
-    if (macs == nullptr || !IsAnswer(lastTaken_->decoded, *macs)) continue;
-    if (from != nullptr && from->sender && lastTaken_->senderAddress != *from->sender) {
-      if (from->other) from->other(lastTaken_->senderAddress);
+    if (macs == nullptr || !lastAnswer_ || !Names(*macs, lastAnswer_->mac)) continue;
+    if (from != nullptr && from->sender && lastAnswer_->sender != *from->sender) {
+      if (from->other) from->other(lastAnswer_->sender);
       continue;
     }
     return DrainEnd::Answer;
   }
   return DrainEnd::Bound;
-}
-
-void ExchangeDriver::FlushUpTo(LogSink& log, std::size_t end) {
-  const std::string& text = exchange_.LogText();
-  if (exchange_.LogGeneration() != flushedGeneration_) {  // the log was started afresh
-    flushedGeneration_ = exchange_.LogGeneration();
-    flushed_ = 0;
-    boardText_.clear();
-  }
-  end = std::min(end, text.size());
-  if (end <= flushed_) return;
-  std::vector<LogSpan> pieceBoardText;
-  auto span = boardText_.begin();
-  for (; span != boardText_.end() && span->end <= end; ++span) {
-    if (span->begin >= flushed_)
-      pieceBoardText.push_back({span->begin - flushed_, span->end - flushed_});
-  }
-  boardText_.erase(boardText_.begin(), span);
-  log.Write(std::string_view(text).substr(flushed_, end - flushed_), pieceBoardText);
-  flushed_ = end;
-}
-
-void ExchangeDriver::Flush(LogSink& log) {
-  FlushUpTo(log, exchange_.LogText().size());
 }
 
 bool ExchangeDriver::TakeAsTheyCome(TickClock::TimePoint moment, const std::function<bool()>& done,
@@ -123,11 +127,11 @@ bool ExchangeDriver::TakeAsTheyCome(TickClock::TimePoint moment, const std::func
       }
       losses = 0;
       if (done && done()) {
-        Flush(log);
+        log.Flush();
         return true;
       }
     }
-    Flush(log);
+    log.Flush();
     if (log.Failed()) return false;
   } while (clock_.WaitForDatagram(moment));
   return false;
@@ -139,17 +143,21 @@ SearchEnd ExchangeDriver::StopSearch(LogSink& log, bool takeWaiting) {
   // answered, whether or not its reply's tick came.
   if (takeWaiting && !log.Failed()) {
     finalDrainCut_ = Drain(clock_.Now() + kFinalDrainTime) == DrainEnd::Bound;
-    Flush(log);
+    log.Flush();
   }
-  log.Finish();
+  log.Flush();
   return SearchEnd::Stopped;
 }
 
 SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
   const auto start = clock_.Now();
   finalDrainCut_ = false;
+  log_ = &log;
+  answerLog_ = nullptr;
+  awaited_ = nullptr;
+  awaitedFrom_ = nullptr;
   exchange_.Search();
-  Flush(log);
+  log.Flush();
   // Without a socket nothing went out, so nothing can come back.
   for (long tick = 0; !endpoint_.CreateFailed() && !log.Failed(); ++tick) {
     if (tick > 0) {
@@ -167,25 +175,20 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
       take = TakeOne();
     }
     if (fast_ && take != Take::NothingWaiting) Drain(nextTick);
-    Flush(log);
+    log.Flush();
     if (stop.done && stop.done()) return StopSearch(log, stop.takeWaiting);
     const bool counting = exchange_.SearchCountdown() != 0;
     exchange_.StepCountdown();
-    Flush(log);
+    log.Flush();
     if (!counting) break;
     if (exchange_.SearchCountdown() == 0) {  // "Search Complete" was written
       finalDrainCut_ = Drain(clock_.Now() + kFinalDrainTime) == DrainEnd::Bound;
-      Flush(log);
+      log.Flush();
       break;
     }
   }
-  log.Finish();
+  log.Flush();
   return SearchEnd::Complete;
-}
-
-void ExchangeDriver::Configure(LogSink& log) {
-  exchange_.Configure();
-  Flush(log);
 }
 
 BoardAnswer ExchangeDriver::WaitForAnswer(const std::vector<MacAddress>& macs,
@@ -207,19 +210,24 @@ std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
   };
   const auto start = clock_.Now();
   bool lastTick = false;
+  std::vector<MacAddress> waiting;
+  log_ = &otherLog;
+  answerLog_ = &answerLog;
+  awaited_ = &waiting;
+  awaitedFrom_ = &from;
   for (long tick = 1; open > 0 && !otherLog.Failed(); ++tick) {
     const auto moment = start + tick * kTickInterval;
     if (moment - start > wait || lastTick) break;
     lastTick = interrupted && interrupted();
     clock_.SleepUntil(moment);
     while (open > 0) {
-      std::vector<MacAddress> waiting;
+      waiting.clear();
       for (std::size_t g = 0; g < groups.size(); ++g) {
         if (answers[g] == BoardAnswer::None)
           waiting.insert(waiting.end(), groups[g].begin(), groups[g].end());
       }
       if (Drain(moment + kTickInterval, &waiting, &from) != DrainEnd::Answer) break;
-      const DecodedDatagram& taken = lastTaken_->decoded;
+      const Answer taken = *lastAnswer_;
       for (std::size_t g = 0; g < groups.size(); ++g) {
         if (answers[g] != BoardAnswer::None || !named(groups[g], taken.mac)) continue;
         answers[g] = taken.kind == DatagramKind::ConfigureAck ? BoardAnswer::ConfigureAck
@@ -227,17 +235,20 @@ std::vector<BoardAnswer> ExchangeDriver::WaitForAnswers(
         --open;
         break;
       }
-      // The answer was taken last, so its lines end the log.
-      FlushUpTo(otherLog, lastTaken_->appended.begin);
-      Flush(answerLog);
+      // The answer was taken last: what came before it is written first.
+      otherLog.Flush();
+      answerLog.Flush();
     }
     if (open == 0) break;
-    Flush(otherLog);
+    otherLog.Flush();
     exchange_.StepCountdown();
-    Flush(otherLog);
+    otherLog.Flush();
   }
-  answerLog.Finish();
-  otherLog.Finish();
+  answerLog.Flush();
+  otherLog.Flush();
+  awaited_ = nullptr;
+  awaitedFrom_ = nullptr;
+  answerLog_ = nullptr;
   return answers;
 }
 

@@ -10,8 +10,8 @@
 
 #include "exchange/board_exchange.h"
 #include "tools/pelinor-cli/output/log_sink.h"
-#include "tools/pelinor-cli/run/fan_out_endpoint.h"
-#include "tools/pelinor-cli/run/tick_clock.h"
+#include "tools/pelinor-cli/run/steady_tick_clock.h"
+#include "tools/pelinor-cli/run/verbose_endpoint.h"
 
 namespace pelinor::cli {
 
@@ -46,7 +46,7 @@ enum class SearchEnd { Complete, Stopped };
 
 // Drives a BoardExchange on a steady 100 ms tick (tick k at start + k * 100
 // ms, so fifty ticks take five seconds however long each one works) and
-// passes every piece of new log text to a sink.
+// passes the exchange's events to a sink, which writes them at each flush.
 //
 // A search tick takes one waiting datagram, then steps the search
 // countdown; with `fast` every datagram is taken as it arrives, between the
@@ -56,18 +56,18 @@ enum class SearchEnd { Complete, Stopped };
 // is taken at once, for at most kFinalDrainTime, and the search ends. No
 // flood of datagrams can make a search last longer than that, nor a wait
 // for an answer longer than its time plus one tick.
-class ExchangeDriver {
+class ExchangeDriver final : private ExchangeListener {
  public:
-  ExchangeDriver(BoardExchange& exchange, FanOutLoggingEndpoint& endpoint, TickClock& clock,
-                 bool fast, std::ostream* verbose = nullptr);
+  ExchangeDriver(BoardExchange& exchange, VerboseEndpoint& endpoint, TickClock& clock, bool fast,
+                 const Printer& printer);
+  ~ExchangeDriver() override;
+  ExchangeDriver(const ExchangeDriver&) = delete;
+  ExchangeDriver& operator=(const ExchangeDriver&) = delete;
 
   // Searches (the first tick), ticks until "Search Complete", then takes
   // what is waiting. Ends early when the log can no longer be written, or
   // when `stop` says so (Stopped), then too after taking what is waiting.
   SearchEnd RunSearch(LogSink& log, const SearchStop& stop = {});
-
-  // Runs Configure, whose hooks decide what is sent.
-  void Configure(LogSink& log);
 
   // Ticks until a ConfigureAck or BadMacReply naming one of `macs` is taken,
   // or until `wait` has passed, taking every waiting datagram on each tick.
@@ -101,21 +101,31 @@ class ExchangeDriver {
   // were taken or a run of errors; with `macs`, also at an answer naming one.
   DrainEnd Drain(TickClock::TimePoint until, const std::vector<MacAddress>* macs = nullptr,
                  const AnswerFrom* from = nullptr);
-  // Passes the log text up to `end` (all of it for Flush) to the sink.
-  void FlushUpTo(LogSink& log, std::size_t end);
-  void Flush(LogSink& log);
+  void OnEvent(const ExchangeEvent& event) override;
+  // Whether an answer naming `mac`, from `sender`, is one being awaited.
+  bool Awaited(const MacAddress& mac, std::string_view sender) const;
   // Sleeps until `moment` in slices, taking what arrives; true when `done`.
   bool TakeAsTheyCome(TickClock::TimePoint moment, const std::function<bool()>& done, LogSink& log);
 
   BoardExchange& exchange_;
-  FanOutLoggingEndpoint& endpoint_;
+  VerboseEndpoint& endpoint_;
   TickClock& clock_;
   bool fast_;
-  std::ostream* verbose_;
-  std::size_t flushed_ = 0;              // how much of the log text the sinks have had
-  std::uint64_t flushedGeneration_ = 0;  // the log generation flushed_ counts in
-  std::vector<LogSpan> boardText_;       // of the log text not flushed yet
-  std::optional<HandledDatagram> lastTaken_;
+  const Printer& printer_;
+  // Where the events go: everything to log_, except, while answers are
+  // awaited, an answer naming one of *awaited_ (from awaitedFrom_'s sender,
+  // when it names one), which goes to answerLog_.
+  LogSink* log_ = nullptr;
+  LogSink* answerLog_ = nullptr;
+  const std::vector<MacAddress>* awaited_ = nullptr;
+  const AnswerFrom* awaitedFrom_ = nullptr;
+  // The answer (ConfigureAck or BadMacReply) the last datagram taken was, if it was one.
+  struct Answer {
+    DatagramKind kind;
+    MacAddress mac;
+    std::string sender;
+  };
+  std::optional<Answer> lastAnswer_;
   bool finalDrainCut_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/form_mapping.h"
 #include "tools/pelinor-cli/run/interrupt_flag.h"
 
 namespace pelinor::cli {
@@ -28,8 +29,8 @@ void ReportNoAnswer(Session& session, std::ostream& err) {
   std::string address;
   int port = 0;
   session.Endpoint().GetSockName(address, port);
-  err << "pelinor-cli: no board answered the search sent to "
-      << DescribeTargets(session.Endpoint().Targets()) << ", UDP port " << kBoardPort << ".\n"
+  err << "pelinor-cli: no board answered the search sent to " << DescribeTargets(session.Targets())
+      << ", UDP port " << kBoardPort << ".\n"
       << "pelinor-cli: boards answer from UDP port " << kBoardPort << " to local port " << port
       << "; a firewall on this host may be blocking those replies.\n";
 }
@@ -40,26 +41,16 @@ void ReportCutDrain(Session& session, std::ostream& err) {
          "waiting were not read\n";
 }
 
-ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env) {
-  return FindConflicts(table, env.readInventory().ipv4);
-}
-
-void ReportConflicts(const ConflictReport& report, std::ostream& err) {
-  for (const std::string& message : report.messages) err << "pelinor-cli: " << message << "\n";
-}
-
 std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,
                                           const std::function<void(ConfigFormValues&)>& edit,
-                                          const std::optional<std::uint32_t>& sender,
-                                          LogSink& log) {
-  const auto targets = session.Endpoint().Targets();
-  if (sender) session.Endpoint().SetTargets({{"", *sender}});
-  session.Hooks().SetChosenIndex(static_cast<int>(index));
-  session.Hooks().SetEditor(edit);
-  session.Driver().Configure(log);
-  session.Endpoint().SetTargets(targets);
-  if (!session.Hooks().SettingsEdited()) return std::nullopt;
-  return session.Exchange().BoardTable()[index];
+                                          const std::optional<std::uint32_t>& sender) {
+  const auto& table = session.Exchange().BoardTable();
+  if (index >= table.size()) return std::nullopt;
+  ConfigFormValues form = FormFromRecord(table[index]);
+  edit(form);
+  const std::vector<std::uint32_t> destinations =
+      sender ? std::vector<std::uint32_t>{*sender} : TargetAddresses(session.Targets());
+  return session.Exchange().SendConfiguration(index, form, destinations);
 }
 
 std::optional<std::size_t> FindConfigured(const std::vector<BoardRecord>& table,

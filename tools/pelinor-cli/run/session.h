@@ -1,56 +1,72 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
 
 #include "exchange/board_exchange.h"
-#include "tools/pelinor-cli/commands/board_conflicts.h"
-#include "tools/pelinor-cli/commands/cli_hooks.h"
-#include "tools/pelinor-cli/commands/commands.h"
-#include "tools/pelinor-cli/output/loss_report.h"
+#include "tools/pelinor-cli/output/printer.h"
+#include "tools/pelinor-cli/run/environment.h"
 #include "tools/pelinor-cli/run/exchange_driver.h"
-#include "tools/pelinor-cli/run/fan_out_endpoint.h"
+#include "tools/pelinor-cli/run/verbose_endpoint.h"
 
 namespace pelinor::cli {
 
-// One exchange over the wrapped endpoint, with its hooks and its driver:
-// every command runs on one endpoint and one board table.
+// A burst of replies grows the board table and the log while it is taken
+// in: storage for about 2,000 replies taken, and written once, at each
+// search, lets that growth meet no first-touch faults mid-burst.
+inline constexpr SearchReserve kBurstReserve{2048, 2048 * 128};
+// The same for a search that expects more boards than that at once (--expect N).
+inline SearchReserve ReserveFor(int expectedBoards) {
+  const auto records = std::max<std::size_t>(kBurstReserve.records,
+                                             static_cast<std::size_t>(std::max(expectedBoards, 0)));
+  return {records, records * (kBurstReserve.logBytes / kBurstReserve.records)};
+}
+
+// One exchange over the wrapped endpoint, with its driver: every command
+// runs on one endpoint and one board table. The exchange has none of the
+// window's hooks: the CLI prints from its events and configures through
+// SendConfiguration.
 class Session {
  public:
   Session(const CommonSettings& settings, CliEnvironment& env)
-      : hooks_(env.err),
-        endpoint_(
-            new FanOutLoggingEndpoint(env.makeEndpoint(static_cast<std::size_t>(settings.expect)),
-                                      settings.targets, settings.verbose ? &env.err : nullptr)),
-        exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system, hooks_),
-        driver_(exchange_, *endpoint_, env.clock, settings.fast,
-                settings.verbose ? &env.err : nullptr),
+      : targets_(settings.targets),
+        printer_(env.out, env.err, env.outTerminal, env.errTerminal, settings.verbose),
+        endpoint_(new VerboseEndpoint(env.makeEndpoint(static_cast<std::size_t>(settings.expect)),
+                                      printer_)),
+        exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system),
+        driver_(exchange_, *endpoint_, env.clock, settings.fast, printer_),
         clock_(env.clock),
         err_(env.err),
         fast_(settings.fast),
         expect_(settings.expect) {
     clock_.Watch(endpoint_);
+    exchange_.SetSearchDestinations(TargetAddresses(targets_));
+    exchange_.SetSearchReserve(ReserveFor(settings.expect));
   }
   // Every way out of a command passes here, so the losses are always told, last.
   ~Session() {
     clock_.Watch(nullptr);
-    ReportLosses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(),
-                 {exchange_.BoardTable().size(), fast_, expect_}, err_);
+    printer_.Losses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(),
+                    {exchange_.BoardTable().size(), fast_, expect_});
     err_.flush();
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  CliHooks& Hooks() { return hooks_; }
-  FanOutLoggingEndpoint& Endpoint() { return *endpoint_; }
+  const std::vector<BroadcastTarget>& Targets() const { return targets_; }
+  const Printer& Print() const { return printer_; }
+  VerboseEndpoint& Endpoint() { return *endpoint_; }
   BoardExchange& Exchange() { return exchange_; }
   ExchangeDriver& Driver() { return driver_; }
 
  private:
-  CliHooks hooks_;
-  FanOutLoggingEndpoint* endpoint_;  // owned by the exchange
+  std::vector<BroadcastTarget> targets_;
+  Printer printer_;
+  VerboseEndpoint* endpoint_;  // owned by the exchange
   BoardExchange exchange_;
   ExchangeDriver driver_;
   TickClock& clock_;
@@ -76,18 +92,14 @@ bool ReportNoSocket(Session& session, std::ostream& err);
 void ReportNoAnswer(Session& session, std::ostream& err);
 void ReportCutDrain(Session& session, std::ostream& err);
 
-// The conflicts of the table against this host's networks.
-ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env);
-// Each of its messages on stderr.
-void ReportConflicts(const ConflictReport& report, std::ostream& err);
-
-// Runs Configure on table entry `index` with `edit` applied to the form;
-// with `sender`, the request goes to that address alone instead of the
-// chosen targets, so that only the board that answered from it takes it.
-// Gives the record sent, or nothing when the exchange sent nothing.
+// Configures table entry `index` through the exchange's plain call: its
+// form as the dialog would be filled, with `edit` applied, sent to the
+// chosen targets, or with `sender` to that address alone, so that only the
+// board that answered from it takes it. Gives the record sent, or nothing
+// when there is no such entry.
 std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,
                                           const std::function<void(ConfigFormValues&)>& edit,
-                                          const std::optional<std::uint32_t>& sender, LogSink& log);
+                                          const std::optional<std::uint32_t>& sender);
 
 // The entry of a board configured by `sent` in a later search: by its new
 // MAC, else its old one; with `sender`, only an answer from that address or

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "exchange/exchange_events.h"
+#include "platform/datagram_endpoint.h"
+#include "protocol/board_record.h"
+#include "protocol/datagram.h"
+#include "tools/pelinor-cli/output/log_sink.h"
+#include "tools/pelinor-cli/output/results.h"
+#include "tools/pelinor-cli/output/table_output.h"
+#include "tools/pelinor-cli/output/terminal_text.h"
+
+namespace pelinor::cli {
+
+// The system's accounting of one reply in a socket's receive buffer.
+inline constexpr long long kBufferBytesPerReply = 832;
+// The receive buffer asked for when `boards` replies are expected at once:
+// the usual one, or more for more boards (up to a /16 of them).
+int ReceiveBufferFor(std::size_t boards);
+
+// What a run saw, for the remedy of its losses: the datagrams it took in,
+// whether it ran with --fast, and its --expect count (0: none).
+struct RunFigures {
+  std::size_t taken = 0;
+  bool fast = false;
+  int expect = 0;
+};
+
+// The summary of an apply run: a table for people, or JSON.
+std::string SummaryTable(const std::vector<ApplyResult>& results);
+std::string SummaryJson(const std::vector<ApplyResult>& results);
+
+// One line of watch events, for people or as JSON, stamped with `time`.
+std::string WatchEventLine(const WatchEvent& event, std::chrono::system_clock::time_point time,
+                           const std::vector<std::string>* flags,
+                           std::optional<TerminalEncoding> terminal);
+std::string WatchEventJson(const WatchEvent& event, std::chrono::system_clock::time_point time,
+                           const std::vector<std::string>* flags);
+
+// The one way the command line writes what it found: the log (as sinks fed
+// by the exchange's events), the board table as JSON or CSV, watch events,
+// apply's summary, the --verbose lines and the loss report. Whether a stream is a terminal, and
+// whether
+// --verbose was given, are decided here once. Messages about a command's
+// own course are the commands' to write.
+class Printer {
+ public:
+  Printer(std::ostream& out, std::ostream& err, std::optional<TerminalEncoding> outTerminal,
+          std::optional<TerminalEncoding> errTerminal, bool verbose)
+      : out_(out),
+        err_(err),
+        outTerminal_(outTerminal),
+        errTerminal_(errTerminal),
+        verbose_(verbose ? &err : nullptr) {}
+
+  // The log on stdout ("\n" line ends, or with `raw` the bytes as held) or on stderr.
+  LogSink OutLog(bool raw = false) const {
+    return raw ? LogSink(&out_, LogSink::LineEnds::AsHeld)
+               : LogSink(&out_, LogSink::LineEnds::Unix, outTerminal_);
+  }
+  LogSink ErrLog() const { return LogSink(&err_, LogSink::LineEnds::Unix, errTerminal_); }
+
+  // The board table on stdout.
+  void TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
+  void TableAsCsv(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
+
+  // One watch event on stdout, in one write, so that an interrupt never
+  // leaves half of a line.
+  void WatchEvent(const cli::WatchEvent& event, std::chrono::system_clock::time_point time,
+                  const std::vector<std::string>* flags, bool json) const;
+  // apply's summary on stdout.
+  void ApplySummary(const std::vector<ApplyResult>& results, bool json) const;
+
+  // --verbose: each datagram taken, sent or not sent, the endpoint made and
+  // the losses as they grow.
+  bool Verbose() const { return verbose_ != nullptr; }
+  void Received(DatagramKind kind, const DatagramOrigin& from) const;
+  void Sent(std::span<const std::uint8_t> bytes, std::uint32_t address, std::uint16_t port) const;
+  void NotSent(std::span<const std::uint8_t> bytes, std::uint32_t address,
+               std::uint16_t port) const;
+  void EndpointMade(int receiveBufferBytes) const;
+  void EndpointFailed() const;
+  void LostSoFar(const DatagramLosses& losses) const;
+
+  // At the end of a command: how many datagrams never reached the exchange
+  // and what would have kept them in this run, on stderr. Nothing when none
+  // was lost.
+  void Losses(const DatagramLosses& losses, int receiveBuffer, const RunFigures& run) const;
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  std::optional<TerminalEncoding> outTerminal_;
+  std::optional<TerminalEncoding> errTerminal_;
+  std::ostream* verbose_;
+};
+
+}  // namespace pelinor::cli

@@ -1,0 +1,60 @@
+#include "tools/pelinor-cli/run/verbose_endpoint.h"
+
+#include <algorithm>
+
+namespace pelinor::cli {
+
+VerboseEndpoint::VerboseEndpoint(std::unique_ptr<DatagramEndpoint> inner, const Printer& printer)
+    : ForwardingEndpoint(std::move(inner)), printer_(printer) {}
+
+bool VerboseEndpoint::Create() {
+  const bool created = Inner().Create();
+  createFailed_ = !created;
+  if (created) {
+    printer_.EndpointMade(Inner().ReceiveBufferSize());
+  } else {
+    printer_.EndpointFailed();
+  }
+  return created;
+}
+
+int VerboseEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
+                            std::uint32_t address) {
+  const int sent = Inner().SendTo(bytes, port, address);
+  lastError_ = sent == kSocketError ? Inner().LastError() : SocketError::None;
+  if (sent != kSocketError) {
+    printer_.Sent(bytes, address, port);
+  } else if (lastError_ != SocketError::WouldBlock) {
+    printer_.NotSent(bytes, address, port);
+  }
+  return sent;
+}
+
+void VerboseEndpoint::Drain() {
+  Inner().Drain();
+  ReportNewLosses();
+}
+
+void VerboseEndpoint::ReportNewLosses() {
+  if (!printer_.Verbose()) return;
+  const DatagramLosses losses = Inner().Losses();
+  if (losses.Total() <= lossesReported_) return;
+  lossesReported_ = losses.Total();
+  printer_.LostSoFar(losses);
+}
+
+std::optional<ReceivedDatagram> VerboseEndpoint::ReceiveFrom(std::size_t maxSize) {
+  auto received = Inner().ReceiveFrom(maxSize);
+  lastError_ = Inner().LastError();
+  ReportNewLosses();
+  return received;
+}
+
+bool VerboseEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
+  const bool received = Inner().ReceiveInto(into, maxSize);
+  lastError_ = Inner().LastError();
+  ReportNewLosses();
+  return received;
+}
+
+}  // namespace pelinor::cli

@@ -1,0 +1,25 @@
+#include <QSocketNotifier>
+
+#include "ui/framework/socket_watch.h"
+
+namespace pelinor {
+
+struct SocketWatch::Impl {
+  std::unique_ptr<QSocketNotifier> notifier;
+};
+
+SocketWatch::SocketWatch() : impl_(std::make_unique<Impl>()) {}
+SocketWatch::~SocketWatch() = default;
+
+void SocketWatch::Watch(std::intptr_t socket, std::function<void()> onReadable) {
+  Stop();
+  impl_->notifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+  QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, impl_->notifier.get(),
+                   std::move(onReadable));
+}
+
+void SocketWatch::Stop() {
+  impl_->notifier.reset();
+}
+
+}  // namespace pelinor
