@@ -188,10 +188,10 @@ std::optional<ReceivedDatagram> PosixEndpoint::ReceiveFrom(std::size_t maxSize) 
   return received;
 }
 
-bool PosixEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
+const ReceiveQueue::Front* PosixEndpoint::TakeFront(std::size_t maxSize) {
   if (!socket_.IsOpen()) {
     lastError_ = SocketError::Other;
-    return false;
+    return nullptr;
   }
   // While a caller works through a long queue the system's buffer fills
   // behind it: every batch's worth of datagrams taken, the socket is read again.
@@ -199,23 +199,41 @@ bool PosixEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
     Drain();
     takenSinceDrain_ = 0;
   }
-  const auto entry = queue_.Peek();
-  if (!entry) {
+  front_ = queue_.Peek();
+  if (!front_) {
     lastError_ = receiveFailed_ ? SocketError::Other : SocketError::WouldBlock;
     receiveFailed_ = false;
-    return false;
+    return nullptr;
   }
   // An over-long datagram is taken and lost, never handed on cut.
-  if (entry->tooLong || entry->bytes.size() > maxSize) {
+  if (front_->tooLong || front_->bytes.size() > maxSize) {
     queue_.DropFront();
     lastError_ = SocketError::TooLong;
-    return false;
+    return nullptr;
   }
+  lastError_ = SocketError::None;
+  return &*front_;
+}
+
+bool PosixEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
+  const ReceiveQueue::Front* entry = TakeFront(maxSize);
+  if (entry == nullptr) return false;
   into.bytes.assign(entry->bytes.begin(), entry->bytes.end());
   WriteDotted(entry->sender, into.senderAddress);
   into.senderPort = entry->port;
   queue_.DropFront();
-  lastError_ = SocketError::None;
+  return true;
+}
+
+bool PosixEndpoint::ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
+                                     DatagramHandler& handler) {
+  const ReceiveQueue::Front* entry = TakeFront(maxSize);
+  if (entry == nullptr) return false;
+  // The bytes are handed on where the queue keeps them; only the sender's
+  // text is made, into the caller's storage.
+  WriteDotted(entry->sender, scratch.senderAddress);
+  handler.Handle({entry->bytes, scratch.senderAddress, entry->port});
+  queue_.DropFront();
   return true;
 }
 
