@@ -1,6 +1,7 @@
 #include "exchange/board_exchange.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "exchange/form_mapping.h"
@@ -88,7 +89,17 @@ void BoardExchange::Handle(const DatagramView& datagram) {
 
 void BoardExchange::Emit(const ExchangeEvent& event) {
   log_.OnEvent(event);
-  // A listener may add or remove listeners; those changes count from the next event.
+  // A listener may add or remove listeners; those changes count from the
+  // next event. The few a front end has are copied on the stack, so that an
+  // event costs no allocation.
+  constexpr std::size_t kFew = 4;
+  if (listeners_.size() <= kFew) {
+    std::array<ExchangeListener*, kFew> few{};
+    const std::size_t count = listeners_.size();
+    std::copy(listeners_.begin(), listeners_.end(), few.begin());
+    for (std::size_t i = 0; i < count; ++i) few[i]->OnEvent(event);
+    return;
+  }
   const std::vector<ExchangeListener*> listeners = listeners_;
   for (ExchangeListener* listener : listeners) listener->OnEvent(event);
 }
