@@ -67,6 +67,9 @@ class BoardExchange final : private DatagramHandler {
     reserve_ = reserve;
     log_.SetReserve(reserve.logBytes);
   }
+  // A front end that prints from the events and never reads LogText asks
+  // for no log text to be kept; LogText then stays empty.
+  void SetLogTextKept(bool kept) { log_.SetKept(kept); }
 
   // Where Search sends its IdentifyRequest, each send retried while the
   // socket would block; 255.255.255.255 alone unless set.

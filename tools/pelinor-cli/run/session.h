@@ -15,15 +15,16 @@
 
 namespace pelinor::cli {
 
-// A burst of replies grows the board table and the log while it is taken
-// in: storage for about 2,000 replies taken, and written once, at each
-// search, lets that growth meet no first-touch faults mid-burst.
-inline constexpr SearchReserve kBurstReserve{2048, 2048 * 128};
+// A burst of replies grows the board table while it is taken in: storage
+// for about 2,000 replies taken, and written once, at each search, lets that
+// growth meet no first-touch faults mid-burst. The exchange keeps no log
+// text for the command line, which prints the log from the events.
+inline constexpr SearchReserve kBurstReserve{2048, 0};
 // The same for a search that expects more boards than that at once (--expect N).
 inline SearchReserve ReserveFor(int expectedBoards) {
-  const auto records = std::max<std::size_t>(kBurstReserve.records,
-                                             static_cast<std::size_t>(std::max(expectedBoards, 0)));
-  return {records, records * (kBurstReserve.logBytes / kBurstReserve.records)};
+  return {std::max<std::size_t>(kBurstReserve.records,
+                                static_cast<std::size_t>(std::max(expectedBoards, 0))),
+          0};
 }
 
 // One exchange over the wrapped endpoint, with its driver: every command
@@ -46,6 +47,7 @@ class Session {
     clock_.Watch(endpoint_);
     exchange_.SetSearchDestinations(TargetAddresses(targets_));
     exchange_.SetSearchReserve(ReserveFor(settings.expect));
+    exchange_.SetLogTextKept(false);  // the log is printed from the events
   }
   // Every way out of a command passes here, so the losses are always told, last.
   ~Session() {
