@@ -20,22 +20,26 @@ namespace {
 double OneRun(std::size_t boards) {
   using Clock = std::chrono::steady_clock;
   pelinor::UdpSocket socket;
-  if (!socket.Open({pelinor::kAnyAddress, 0}, {.nonBlocking = false}) || !socket.SetBroadcast()) {
-    std::fprintf(stderr, "bench_raw_receiver: socket: %s\n", socket.ErrorText().c_str());
+  pelinor::Status made = socket.Open({pelinor::kAnyAddress, 0}, {.nonBlocking = false});
+  if (made) made = socket.SetBroadcast();
+  if (!made) {
+    std::fprintf(stderr, "bench_raw_receiver: socket: %s\n", made.error.c_str());
     std::exit(1);
   }
   const auto request = pelinor::EncodeIdentifyRequest("bench");
   std::vector<std::uint8_t> buffer(pelinor::kMaxDatagramSize);
   std::set<pelinor::MacAddress> macs;
   const auto start = Clock::now();
-  if (!socket.SendTo(request, {pelinor::kLimitedBroadcast, pelinor::kBoardPort})) {
-    std::fprintf(stderr, "bench_raw_receiver: send: %s\n", socket.ErrorText().c_str());
+  if (const pelinor::Status sent =
+          socket.SendTo(request, {pelinor::kLimitedBroadcast, pelinor::kBoardPort});
+      !sent) {
+    std::fprintf(stderr, "bench_raw_receiver: send: %s\n", sent.error.c_str());
     std::exit(1);
   }
   while (macs.size() < boards) {
     const auto receipt = socket.Receive(buffer);
     if (!receipt) {
-      std::fprintf(stderr, "bench_raw_receiver: receive: %s\n", socket.ErrorText().c_str());
+      std::fprintf(stderr, "bench_raw_receiver: receive: %s\n", receipt.error.c_str());
       std::exit(1);
     }
     if (receipt->truncated || receipt->size != pelinor::kIdentityReplySize) continue;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/result.h"
+
 namespace pelinor {
 
 // The standard streams of the command-line tools, as descriptors.
@@ -37,9 +39,9 @@ void UseBinaryOutput(int fd);
 // the process by SIGPIPE. Nothing to do on Windows.
 void KeepRunningOnClosedPipes();
 
-// Writes all of the bytes, again after an interruption. 0 when written,
-// else the errno value of the failed write.
-int WriteAll(int fd, const char* data, std::size_t size);
+// Writes all of the bytes, again after an interruption. A failure's code is
+// the errno value of the failed write.
+Status WriteAll(int fd, const char* data, std::size_t size);
 
 // The errno value a write to a closed pipe reports.
 bool IsClosedPipe(int error);

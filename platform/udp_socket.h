@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/result.h"
+
 namespace pelinor {
 
 // An IPv4 address and a UDP port, both in host order.
@@ -32,17 +34,17 @@ struct UdpReceipt {
   bool truncated = false;
 };
 
-// What an error of UdpSocket (its Error()) means for a send: the socket has
-// no room now (would block), or a queue below it is full (no buffers), which
-// no wait for room announces.
+// What a failed call's code (a Failure's code) means for a send: the socket
+// has no room now (would block), or a queue below it is full (no buffers),
+// which no wait for room announces.
 bool IsWouldBlockError(int error);
 bool IsNoBuffersError(int error);
-// An error of UdpSocket as text, for messages.
+// A system error code as text, for messages.
 std::string SocketErrorText(int error);
 
 // One IPv4 UDP socket, closed with its owner. Every socket call of the
-// program goes through here or through the endpoint built on it; a failed
-// call leaves its errno in Error().
+// program goes through here or through the endpoint built on it. A failed
+// call gives a Failure with its code, its name and the code as text.
 class UdpSocket {
  public:
   UdpSocket() = default;
@@ -53,19 +55,14 @@ class UdpSocket {
   UdpSocket& operator=(const UdpSocket&) = delete;
 
   // Makes the socket and binds it to local (port 0: one the system picks).
-  bool Open(const UdpPeer& local, const UdpSocketOptions& options = {});
+  Status Open(const UdpPeer& local, const UdpSocketOptions& options = {});
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   // For poll and for the calls only the endpoint makes (batched reads).
   int Fd() const { return fd_; }
-  int Error() const { return error_; }
-  // The system call that failed last ("socket", "bind", ...).
-  const char* FailedCall() const { return failedCall_; }
-  // Error() as text, for messages.
-  std::string ErrorText() const;
 
-  bool SetBroadcast();
-  std::optional<UdpPeer> LocalAddress();
+  Status SetBroadcast();
+  Result<UdpPeer> LocalAddress();
 
   // Asks for a buffer of `bytes`: with force, past the system's limit where
   // the process may, else (or when that is refused) the plain request, which
@@ -76,19 +73,16 @@ class UdpSocket {
 
   // Sends one datagram; with source, from that local address (which the
   // system must hold on some interface). An interrupted call is made again.
-  bool SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
-              std::optional<std::uint32_t> source = std::nullopt);
-  // Takes one waiting datagram into buffer, or nothing when none is waiting
-  // (a non-blocking socket) or on an error.
-  std::optional<UdpReceipt> Receive(std::span<std::uint8_t> buffer);
+  Status SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
+                std::optional<std::uint32_t> source = std::nullopt);
+  // Takes one waiting datagram into buffer. When none is waiting (a
+  // non-blocking socket) the failure's code is a would-block one.
+  Result<UdpReceipt> Receive(std::span<std::uint8_t> buffer);
 
  private:
   int Grow(int option, int forcedOption, int bytes, bool force);
-  bool Fail(const char* call);
 
   int fd_ = -1;
-  int error_ = 0;
-  const char* failedCall_ = "";
 };
 
 }  // namespace pelinor

@@ -29,10 +29,11 @@ constexpr unsigned kBatch = 64;
 
 // Set up through the platform's socket, as the endpoint sets up its own; only
 // the receive loops below are bare, since they are what is measured.
-bool OpenSocket(pelinor::UdpSocket& socket) {
-  if (!socket.Open({pelinor::kAnyAddress, 0}) || !socket.SetBroadcast()) return false;
-  socket.GrowReceiveBuffer(pelinor::kWantedReceiveBuffer, true);
-  return true;
+pelinor::Status OpenSocket(pelinor::UdpSocket& socket) {
+  pelinor::Status made = socket.Open({pelinor::kAnyAddress, 0});
+  if (made) made = socket.SetBroadcast();
+  if (made) socket.GrowReceiveBuffer(pelinor::kWantedReceiveBuffer, true);
+  return made;
 }
 
 // Takes what is waiting; the number of datagrams.
@@ -86,14 +87,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   pelinor::UdpSocket socket;
-  if (!OpenSocket(socket)) {
-    std::fprintf(stderr, "raw_receiver: socket: %s\n", socket.ErrorText().c_str());
+  if (const pelinor::Status made = OpenSocket(socket); !made) {
+    std::fprintf(stderr, "raw_receiver: socket: %s\n", made.error.c_str());
     return 1;
   }
   const int fd = socket.Fd();
   const auto request = pelinor::EncodeIdentifyRequest("raw-receiver");
-  if (!socket.SendTo(request, {pelinor::kLimitedBroadcast, pelinor::kBoardPort})) {
-    std::fprintf(stderr, "raw_receiver: sendto: %s\n", socket.ErrorText().c_str());
+  if (const pelinor::Status sent =
+          socket.SendTo(request, {pelinor::kLimitedBroadcast, pelinor::kBoardPort});
+      !sent) {
+    std::fprintf(stderr, "raw_receiver: sendto: %s\n", sent.error.c_str());
     return 1;
   }
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

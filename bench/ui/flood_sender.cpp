@@ -22,8 +22,8 @@ namespace {
 // A blocking socket bound to one loopback address (host order).
 pelinor::UdpSocket OpenFrom(std::uint32_t address) {
   pelinor::UdpSocket socket;
-  if (!socket.Open({address, 0}, {.nonBlocking = false})) {
-    std::fprintf(stderr, "window_flood_sender: socket: %s\n", socket.ErrorText().c_str());
+  if (const pelinor::Status opened = socket.Open({address, 0}, {.nonBlocking = false}); !opened) {
+    std::fprintf(stderr, "window_flood_sender: socket: %s\n", opened.error.c_str());
     std::exit(1);
   }
   return socket;
@@ -36,8 +36,9 @@ pelinor::UdpPeer To(int port) {
 bool Send(pelinor::UdpSocket& socket, const pelinor::UdpPeer& to,
           const std::vector<std::uint8_t>& bytes) {
   for (;;) {
-    if (socket.SendTo(bytes, to)) return true;
-    if (socket.Error() != ENOBUFS && socket.Error() != EAGAIN) return false;
+    const pelinor::Status sent = socket.SendTo(bytes, to);
+    if (sent) return true;
+    if (sent.code != ENOBUFS && sent.code != EAGAIN) return false;
   }
 }
 

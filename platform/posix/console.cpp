@@ -49,17 +49,18 @@ void KeepRunningOnClosedPipes() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-int WriteAll(int fd, const char* data, std::size_t size) {
+Status WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      const int error = errno;
+      return Status::Fail({ErrnoText(error), error, "write"});
     }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
-  return 0;
+  return Done();
 }
 
 bool IsClosedPipe(int error) {

@@ -56,8 +56,8 @@ PosixEndpoint::~PosixEndpoint() {
 
 bool PosixEndpoint::Create() {
   if (socket_.IsOpen()) return true;
-  if (!socket_.Open({kAnyAddress, 0})) {
-    lastError_ = Classify(socket_.Error());
+  if (const Status opened = socket_.Open({kAnyAddress, 0}); !opened) {
+    lastError_ = Classify(opened.code);
     return false;
   }
   // A large burst of replies must fit; the forced request passes
@@ -83,13 +83,13 @@ bool PosixEndpoint::GetSockName(std::string& address, int& port) {
 }
 
 bool PosixEndpoint::SetBroadcast() {
-  return socket_.SetBroadcast();
+  return static_cast<bool>(socket_.SetBroadcast());
 }
 
 int PosixEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
                           std::uint32_t address) {
-  if (!socket_.SendTo(bytes, {address, port})) {
-    lastError_ = socket_.IsOpen() ? Classify(socket_.Error()) : SocketError::Other;
+  if (const Status sent = socket_.SendTo(bytes, {address, port}); !sent) {
+    lastError_ = socket_.IsOpen() ? Classify(sent.code) : SocketError::Other;
     return kSocketError;
   }
   lastError_ = SocketError::None;

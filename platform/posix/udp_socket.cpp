@@ -25,6 +25,10 @@ UdpPeer FromSockaddr(const sockaddr_in& address) {
   return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
 }
 
+Failure FailedCall(const char* call, int code = errno) {
+  return {std::strerror(code), code, call};
+}
+
 }  // namespace
 
 bool IsWouldBlockError(int error) {
@@ -43,43 +47,32 @@ UdpSocket::~UdpSocket() {
   Close();
 }
 
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), failedCall_(other.failedCall_) {}
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
-    error_ = other.error_;
-    failedCall_ = other.failedCall_;
   }
   return *this;
 }
 
-bool UdpSocket::Fail(const char* call) {
-  error_ = errno;
-  failedCall_ = call;
-  return false;
-}
-
-bool UdpSocket::Open(const UdpPeer& local, const UdpSocketOptions& options) {
+Status UdpSocket::Open(const UdpPeer& local, const UdpSocketOptions& options) {
   Close();
   const int type = SOCK_DGRAM | SOCK_CLOEXEC | (options.nonBlocking ? SOCK_NONBLOCK : 0);
   const int fd = socket(AF_INET, type, 0);
-  if (fd < 0) return Fail("socket");
+  if (fd < 0) return Status::Fail(FailedCall("socket"));
   fd_ = fd;
   const int on = 1;
   if (options.reuseAddress) setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   const sockaddr_in address = ToSockaddr(local);
   if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    Fail("bind");
+    const Failure failed = FailedCall("bind");
     close(fd_);
     fd_ = -1;
-    return false;
+    return Status::Fail(failed);
   }
-  error_ = 0;
-  failedCall_ = "";
-  return true;
+  return Done();
 }
 
 void UdpSocket::Close() {
@@ -87,24 +80,24 @@ void UdpSocket::Close() {
   fd_ = -1;
 }
 
-std::string UdpSocket::ErrorText() const {
-  return std::strerror(error_);
-}
-
-bool UdpSocket::SetBroadcast() {
+Status UdpSocket::SetBroadcast() {
   const int on = 1;
-  if (fd_ < 0) return false;
-  return setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0 || Fail("setsockopt");
+  if (fd_ < 0) return Status::Fail(FailedCall("setsockopt", EBADF));
+  if (setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+    return Status::Fail(FailedCall("setsockopt"));
+  }
+  return Done();
 }
 
-std::optional<UdpPeer> UdpSocket::LocalAddress() {
+Result<UdpPeer> UdpSocket::LocalAddress() {
+  using Got = Result<UdpPeer>;
   sockaddr_in local{};
   socklen_t length = sizeof local;
-  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-    if (fd_ >= 0) Fail("getsockname");
-    return std::nullopt;
+  if (fd_ < 0) return Got::Fail(FailedCall("getsockname", EBADF));
+  if (getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+    return Got::Fail(FailedCall("getsockname"));
   }
-  return FromSockaddr(local);
+  return Got::Ok(FromSockaddr(local));
 }
 
 int UdpSocket::Grow(int option, int forcedOption, int bytes, bool force) {
@@ -126,13 +119,9 @@ int UdpSocket::GrowSendBuffer(int bytes, bool force) {
   return Grow(SO_SNDBUF, SO_SNDBUFFORCE, bytes, force);
 }
 
-bool UdpSocket::SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
-                       std::optional<std::uint32_t> source) {
-  if (fd_ < 0) {
-    error_ = EBADF;
-    failedCall_ = "sendmsg";
-    return false;
-  }
+Status UdpSocket::SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
+                         std::optional<std::uint32_t> source) {
+  if (fd_ < 0) return Status::Fail(FailedCall("sendmsg", EBADF));
   sockaddr_in address = ToSockaddr(to);
   iovec part{const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
   msghdr message{};
@@ -156,17 +145,14 @@ bool UdpSocket::SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
   }
   for (;;) {
-    if (sendmsg(fd_, &message, 0) >= 0) return true;
-    if (errno != EINTR) return Fail("sendmsg");
+    if (sendmsg(fd_, &message, 0) >= 0) return Done();
+    if (errno != EINTR) return Status::Fail(FailedCall("sendmsg"));
   }
 }
 
-std::optional<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
-  if (fd_ < 0) {
-    error_ = EBADF;
-    failedCall_ = "recvmsg";
-    return std::nullopt;
-  }
+Result<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
+  using Got = Result<UdpReceipt>;
+  if (fd_ < 0) return Got::Fail(FailedCall("recvmsg", EBADF));
   sockaddr_in from{};
   iovec part{buffer.data(), buffer.size()};
   msghdr message{};
@@ -177,13 +163,10 @@ std::optional<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
   for (;;) {
     const ssize_t got = recvmsg(fd_, &message, 0);
     if (got >= 0) {
-      return UdpReceipt{static_cast<std::size_t>(got), FromSockaddr(from),
-                        (message.msg_flags & MSG_TRUNC) != 0};
+      return Got::Ok({static_cast<std::size_t>(got), FromSockaddr(from),
+                      (message.msg_flags & MSG_TRUNC) != 0});
     }
-    if (errno != EINTR) {
-      Fail("recvmsg");
-      return std::nullopt;
-    }
+    if (errno != EINTR) return Got::Fail(FailedCall("recvmsg"));
   }
 }
 

@@ -57,7 +57,7 @@ void UseBinaryOutput(int fd) {
 
 void KeepRunningOnClosedPipes() {}
 
-int WriteAll(int fd, const char* data, std::size_t size) {
+Status WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     // _write takes an unsigned int count.
     const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
@@ -68,16 +68,16 @@ int WriteAll(int fd, const char* data, std::size_t size) {
       // (ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under Wine); it
       // is the closed pipe that POSIX calls EPIPE.
       const DWORD system = GetLastError();
-      if (system == ERROR_BROKEN_PIPE || system == ERROR_NO_DATA ||
-          system == ERROR_PIPE_NOT_CONNECTED) {
-        return EPIPE;
-      }
-      return errno;
+      const int error = system == ERROR_BROKEN_PIPE || system == ERROR_NO_DATA ||
+                                system == ERROR_PIPE_NOT_CONNECTED
+                            ? EPIPE
+                            : errno;
+      return Status::Fail({ErrnoText(error), error, "_write"});
     }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
-  return 0;
+  return Done();
 }
 
 bool IsClosedPipe(int error) {

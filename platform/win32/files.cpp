@@ -27,7 +27,7 @@ Status WriteFileInPlace(const std::string& path, const std::string& content) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return Status::Fail(ErrnoText(errno));
-  int error = WriteAll(fd, content.data(), content.size());
+  int error = WriteAll(fd, content.data(), content.size()).code;
   if (_close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
     error = EACCES;

@@ -21,6 +21,10 @@ UdpPeer FromSockaddr(const sockaddr_in& address) {
   return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
 }
 
+Failure FailedCall(const char* call, int code = WSAGetLastError()) {
+  return {win32::ErrorMessage(code), code, call};
+}
+
 SOCKET Handle(int fd) {
   return win32::AsSocket(fd);
 }
@@ -53,37 +57,28 @@ UdpSocket::~UdpSocket() {
   Close();
 }
 
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), failedCall_(other.failedCall_) {}
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
-    error_ = other.error_;
-    failedCall_ = other.failedCall_;
   }
   return *this;
 }
 
-bool UdpSocket::Fail(const char* call) {
-  error_ = WSAGetLastError();
-  failedCall_ = call;
-  return false;
-}
-
-bool UdpSocket::Open(const UdpPeer& local, const UdpSocketOptions& options) {
+Status UdpSocket::Open(const UdpPeer& local, const UdpSocketOptions& options) {
   Close();
   // Not inherited: a program this one starts must not keep the port open.
   const SOCKET socket =
       WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
-  if (socket == INVALID_SOCKET) return Fail("WSASocketW");
+  if (socket == INVALID_SOCKET) return Status::Fail(FailedCall("WSASocketW"));
   fd_ = static_cast<int>(socket);
   u_long nonBlocking = options.nonBlocking ? 1 : 0;
   if (ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) {
-    Fail("ioctlsocket");
+    const Failure failed = FailedCall("ioctlsocket");
     Close();
-    return false;
+    return Status::Fail(failed);
   }
   StopConnectionResets(socket);
   // Without SO_EXCLUSIVEADDRUSE Windows lets another program's SO_REUSEADDR
@@ -93,14 +88,12 @@ bool UdpSocket::Open(const UdpPeer& local, const UdpSocketOptions& options) {
   setsockopt(socket, SOL_SOCKET, option, reinterpret_cast<const char*>(&on), sizeof on);
   const sockaddr_in address = ToSockaddr(local);
   if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    Fail("bind");
+    const Failure failed = FailedCall("bind");
     closesocket(socket);
     fd_ = -1;
-    return false;
+    return Status::Fail(failed);
   }
-  error_ = 0;
-  failedCall_ = "";
-  return true;
+  return Done();
 }
 
 void UdpSocket::Close() {
@@ -108,26 +101,25 @@ void UdpSocket::Close() {
   fd_ = -1;
 }
 
-std::string UdpSocket::ErrorText() const {
-  return win32::ErrorMessage(error_);
-}
-
-bool UdpSocket::SetBroadcast() {
+Status UdpSocket::SetBroadcast() {
   const BOOL on = TRUE;
-  if (fd_ < 0) return false;
-  return setsockopt(Handle(fd_), SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on),
-                    sizeof on) == 0 ||
-         Fail("setsockopt");
+  if (fd_ < 0) return Status::Fail(FailedCall("setsockopt", WSAENOTSOCK));
+  if (setsockopt(Handle(fd_), SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on),
+                 sizeof on) != 0) {
+    return Status::Fail(FailedCall("setsockopt"));
+  }
+  return Done();
 }
 
-std::optional<UdpPeer> UdpSocket::LocalAddress() {
+Result<UdpPeer> UdpSocket::LocalAddress() {
+  using Got = Result<UdpPeer>;
   sockaddr_in local{};
   int length = sizeof local;
-  if (fd_ < 0 || getsockname(Handle(fd_), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-    if (fd_ >= 0) Fail("getsockname");
-    return std::nullopt;
+  if (fd_ < 0) return Got::Fail(FailedCall("getsockname", WSAENOTSOCK));
+  if (getsockname(Handle(fd_), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+    return Got::Fail(FailedCall("getsockname"));
   }
-  return FromSockaddr(local);
+  return Got::Ok(FromSockaddr(local));
 }
 
 // Windows has no forced variant: the size asked for is what it sets.
@@ -151,13 +143,9 @@ int UdpSocket::GrowSendBuffer(int bytes, bool force) {
   return Grow(SO_SNDBUF, SO_SNDBUF, bytes, force);
 }
 
-bool UdpSocket::SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
-                       std::optional<std::uint32_t> source) {
-  if (fd_ < 0) {
-    error_ = WSAENOTSOCK;
-    failedCall_ = "WSASendMsg";
-    return false;
-  }
+Status UdpSocket::SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
+                         std::optional<std::uint32_t> source) {
+  if (fd_ < 0) return Status::Fail(FailedCall("WSASendMsg", WSAENOTSOCK));
   sockaddr_in address = ToSockaddr(to);
   WSABUF part{static_cast<ULONG>(bytes.size()),
               reinterpret_cast<char*>(const_cast<std::uint8_t*>(bytes.data()))};
@@ -181,29 +169,23 @@ bool UdpSocket::SendTo(std::span<const std::uint8_t> bytes, const UdpPeer& to,
     std::memcpy(WSA_CMSG_DATA(header), &info, sizeof info);
   }
   DWORD sent = 0;
-  if (WSASendMsg(Handle(fd_), &message, 0, &sent, nullptr, nullptr) == 0) return true;
-  return Fail("WSASendMsg");
+  if (WSASendMsg(Handle(fd_), &message, 0, &sent, nullptr, nullptr) == 0) return Done();
+  return Status::Fail(FailedCall("WSASendMsg"));
 }
 
-std::optional<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
-  if (fd_ < 0) {
-    error_ = WSAENOTSOCK;
-    failedCall_ = "recvfrom";
-    return std::nullopt;
-  }
+Result<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
+  using Got = Result<UdpReceipt>;
+  if (fd_ < 0) return Got::Fail(FailedCall("recvfrom", WSAENOTSOCK));
   sockaddr_in from{};
   int fromLength = sizeof from;
   const int got =
       recvfrom(Handle(fd_), reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()),
                0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-  if (got >= 0) return UdpReceipt{static_cast<std::size_t>(got), FromSockaddr(from), false};
+  if (got >= 0) return Got::Ok({static_cast<std::size_t>(got), FromSockaddr(from), false});
   // A longer datagram fills the buffer, is consumed, and says so by this error.
-  if (WSAGetLastError() == WSAEMSGSIZE) {
-    error_ = WSAEMSGSIZE;
-    return UdpReceipt{buffer.size(), FromSockaddr(from), true};
-  }
-  Fail("recvfrom");
-  return std::nullopt;
+  const int error = WSAGetLastError();
+  if (error == WSAEMSGSIZE) return Got::Ok({buffer.size(), FromSockaddr(from), true});
+  return Got::Fail(FailedCall("recvfrom", error));
 }
 
 }  // namespace pelinor

@@ -36,8 +36,8 @@ Win32Endpoint::~Win32Endpoint() {
 
 bool Win32Endpoint::Create() {
   if (socket_.IsOpen()) return true;
-  if (!socket_.Open({kAnyAddress, 0})) {
-    lastError_ = win32::ClassifyWinsockError(socket_.Error());
+  if (const Status opened = socket_.Open({kAnyAddress, 0}); !opened) {
+    lastError_ = win32::ClassifyWinsockError(opened.code);
     return false;
   }
   const int wanted = options_.receiveBuffer > 0 ? options_.receiveBuffer : kWantedReceiveBuffer;
@@ -55,14 +55,13 @@ bool Win32Endpoint::GetSockName(std::string& address, int& port) {
 }
 
 bool Win32Endpoint::SetBroadcast() {
-  return socket_.SetBroadcast();
+  return static_cast<bool>(socket_.SetBroadcast());
 }
 
 int Win32Endpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
                           std::uint32_t address) {
-  if (!socket_.SendTo(bytes, {address, port})) {
-    lastError_ =
-        socket_.IsOpen() ? win32::ClassifyWinsockError(socket_.Error()) : SocketError::Other;
+  if (const Status sent = socket_.SendTo(bytes, {address, port}); !sent) {
+    lastError_ = socket_.IsOpen() ? win32::ClassifyWinsockError(sent.code) : SocketError::Other;
     return kSocketError;
   }
   lastError_ = SocketError::None;
@@ -78,7 +77,7 @@ void Win32Endpoint::Drain() {
   for (std::size_t read = 0; read < room; ++read) {
     const auto receipt = socket_.Receive(buffer_);
     if (!receipt) {
-      if (win32::ClassifyWinsockError(socket_.Error()) != SocketError::WouldBlock) {
+      if (win32::ClassifyWinsockError(receipt.code) != SocketError::WouldBlock) {
         receiveFailed_ = true;
       }
       return;

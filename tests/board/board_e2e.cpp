@@ -93,12 +93,13 @@ struct Reply {
 class Program {
  public:
   Program() {
-    Check(socket_.Open({kAnyAddress, 0}, {.nonBlocking = false}), "the program's socket opens");
+    Check(static_cast<bool>(socket_.Open({kAnyAddress, 0}, {.nonBlocking = false})),
+          "the program's socket opens");
     socket_.SetBroadcast();
   }
 
   void Broadcast(std::span<const std::uint8_t> bytes) {
-    Check(socket_.SendTo(bytes, {0xFFFFFFFFu, kBoardPort}), "broadcast sent");
+    Check(static_cast<bool>(socket_.SendTo(bytes, {0xFFFFFFFFu, kBoardPort})), "broadcast sent");
   }
 
   UdpSocket& Socket() { return socket_; }

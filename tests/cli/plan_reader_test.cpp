@@ -145,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlan{"JsonNullKeyTwice", "p.json",
                 R"([{"mac": "02:00:00:00:00:01", "ip": null, "ip": null}])",
                 "p.json: entry 1: field \"ip\" is given twice"},
+        // The first key given twice is told, before what the parse meets after it.
+        BadPlan{"JsonKeyTwiceThenMoreFaults", "p.json",
+                R"([{"ip": null, "ip": null}, {"mask": null, "mask": null}, {] )",
+                "p.json: entry 1: field \"ip\" is given twice"},
         BadPlan{"JsonNotArray", "p.json", "{\"mac\": \"02:00:00:00:00:01\"}",
                 "p.json: a JSON plan is an array of objects as search --json writes them"},
         BadPlan{"JsonUnknownField", "p.json", R"([{"mac": "02:00:00:00:00:01", "netmask": "x"}])",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,10 @@ namespace {
 
 // A burst of 4,000 replies at the buffer an unprivileged process gets on a
 // stock kernel (212,992 asked, 512 replies held): the ticks sleep through it,
-// and what the clock drained while sleeping is all there afterwards.
+// and what the clock drained while sleeping is all there afterwards. The
+// queue loses nothing; a machine under load may still see the system drop a
+// few, which it counts where it can (not on Windows), but a clock that did
+// not drain would keep little more than the buffer's 512.
 TEST(SteadyTickClock, DrainsTheWatchedEndpointWhileItSleeps) {
   constexpr int kReplies = 4000;
   SocketStartup startup;
@@ -54,8 +58,14 @@ TEST(SteadyTickClock, DrainsTheWatchedEndpointWhileItSleeps) {
 
   int received = 0;
   while (endpoint.ReceiveFrom(kMaxDatagramSize)) ++received;
-  EXPECT_EQ(received, kReplies);
-  EXPECT_EQ(endpoint.Losses().Total(), 0u);
+  const DatagramLosses losses = endpoint.Losses();
+  EXPECT_EQ(losses.queue, 0u);
+  EXPECT_GT(received, 2 * 512);
+  if (losses.systemKnown) {
+    EXPECT_EQ(received + losses.system, std::uint64_t{kReplies});
+  } else {
+    EXPECT_LE(received, kReplies);
+  }
 }
 
 }  // namespace

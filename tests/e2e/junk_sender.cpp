@@ -49,10 +49,10 @@ int ForgeBadMac(int argc, char** argv) {
   // alone still reaches that board and not this socket; the forged reply
   // leaves from a socket of its own, from this host's address.
   pelinor::UdpSocket socket, sender;
-  if (!socket.Open({0xFFFFFFFFu, pelinor::kBoardPort}, {false, true}) ||
-      !sender.Open({pelinor::kAnyAddress, 0}, {false, false})) {
-    std::fprintf(stderr, "junk_sender: %s %s\n", socket.ErrorText().c_str(),
-                 sender.ErrorText().c_str());
+  pelinor::Status opened = socket.Open({0xFFFFFFFFu, pelinor::kBoardPort}, {false, true});
+  if (opened) opened = sender.Open({pelinor::kAnyAddress, 0}, {false, false});
+  if (!opened) {
+    std::fprintf(stderr, "junk_sender: %s failed: %s\n", opened.call, opened.error.c_str());
     return 1;
   }
   Ready(argv[4]);
@@ -79,8 +79,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   pelinor::UdpSocket socket;
-  if (!socket.Open({pelinor::kAnyAddress, pelinor::kBoardPort}, {false, true})) {
-    std::fprintf(stderr, "junk_sender: %s\n", socket.ErrorText().c_str());
+  if (const pelinor::Status opened =
+          socket.Open({pelinor::kAnyAddress, pelinor::kBoardPort}, {false, true});
+      !opened) {
+    std::fprintf(stderr, "junk_sender: %s\n", opened.error.c_str());
     return 1;
   }
   Ready(argv[5]);

@@ -36,14 +36,15 @@ class Sender {
   explicit Sender(const char* address) {
     in_addr local{};
     inet_pton(AF_INET, address, &local);
-    bound_ = socket_.Open({ntohl(local.s_addr), 0}, {.nonBlocking = false});
+    bound_ = static_cast<bool>(socket_.Open({ntohl(local.s_addr), 0}, {.nonBlocking = false}));
     if (const auto name = socket_.LocalAddress()) port_ = name->port;
   }
 
   bool Bound() const { return bound_; }
   std::uint16_t Port() const { return port_; }
   bool SendTo(int port, const std::vector<std::uint8_t>& bytes) {
-    return socket_.SendTo(bytes, {kLoopbackAddress, static_cast<std::uint16_t>(port)});
+    return static_cast<bool>(
+        socket_.SendTo(bytes, {kLoopbackAddress, static_cast<std::uint16_t>(port)}));
   }
 
  private:

@@ -14,12 +14,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 UdpSocket Bound(std::uint32_t address, std::uint16_t port = 0, UdpSocketOptions options = {}) {
   UdpSocket socket;
-  EXPECT_TRUE(socket.Open({address, port}, options)) << socket.ErrorText();
+  const Status opened = socket.Open({address, port}, options);
+  EXPECT_TRUE(opened) << opened.error;
   return socket;
 }
 
 std::uint16_t PortOf(UdpSocket& socket) {
-  return socket.LocalAddress().value_or(UdpPeer{}).port;
+  return socket.LocalAddress().value.value_or(UdpPeer{}).port;
 }
 
 TEST(UdpSocket, SendsFromAChosenSourceAndTellsACutDatagram) {
@@ -46,8 +47,11 @@ TEST(UdpSocket, SendsFromAChosenSourceAndTellsACutDatagram) {
   EXPECT_EQ(whole->sender.address, kLoopbackAddress);
   EXPECT_EQ(buffer, bytes);
 
-  EXPECT_FALSE(receiver.Receive(buffer));  // none waiting
-  EXPECT_TRUE(receiver.Error() == EAGAIN || receiver.Error() == EWOULDBLOCK);
+  const auto none = receiver.Receive(buffer);  // none waiting
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(none.code == EAGAIN || none.code == EWOULDBLOCK);
+  EXPECT_TRUE(IsWouldBlockError(none.code));
+  EXPECT_STREQ(none.call, "recvmsg");
 }
 
 TEST(UdpSocket, APortIsSharedOnlyWhenEverySocketAsks) {
@@ -56,9 +60,11 @@ TEST(UdpSocket, APortIsSharedOnlyWhenEverySocketAsks) {
   UdpSocket shared;
   EXPECT_TRUE(shared.Open({kAnyAddress, port}, {.reuseAddress = true}));
   UdpSocket plain;
-  EXPECT_FALSE(plain.Open({kAnyAddress, port}));
-  EXPECT_EQ(plain.Error(), EADDRINUSE);
-  EXPECT_STREQ(plain.FailedCall(), "bind");
+  const Status refused = plain.Open({kAnyAddress, port});
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.code, EADDRINUSE);
+  EXPECT_STREQ(refused.call, "bind");
+  EXPECT_EQ(refused.error, SocketErrorText(EADDRINUSE));
   EXPECT_FALSE(plain.IsOpen());
 }
 
@@ -78,8 +84,11 @@ TEST(UdpSocket, GrowsItsBuffersAndClosesWithItsOwner) {
   UdpSocket next = Bound(kAnyAddress);
   EXPECT_EQ(next.Fd(), fd) << "the moved-to socket closed its descriptor";
   UdpSocket closed;
-  EXPECT_FALSE(closed.SendTo(Bytes{1}, {kLoopbackAddress, 9}));
+  const Status unsent = closed.SendTo(Bytes{1}, {kLoopbackAddress, 9});
+  EXPECT_FALSE(unsent);
+  EXPECT_EQ(unsent.code, EBADF);
   EXPECT_FALSE(closed.SetBroadcast());
+  EXPECT_FALSE(closed.LocalAddress());
 }
 
 }  // namespace

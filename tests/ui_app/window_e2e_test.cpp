@@ -3,12 +3,16 @@
 // runs it (ui_app_window_e2e, and its Windows twin under Wine).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_endpoint.h"
 #include "platform/socket_startup.h"
+#include "platform/udp_endpoint.h"
 #include "tests/support/ui_driver.h"
 #include "ui/app/locator_app.h"
 #include "ui/dialogs/about_dlg.h"
@@ -43,6 +47,20 @@ std::string MacText(const MacAddress& mac) {
   }
   return text;
 }
+
+// The real endpoint, counting how often the window drains it.
+class CountingDrains final : public ForwardingEndpoint {
+ public:
+  CountingDrains(std::unique_ptr<DatagramEndpoint> inner, int& drains)
+      : ForwardingEndpoint(std::move(inner)), drains_(drains) {}
+  void Drain() override {
+    ++drains_;
+    ForwardingEndpoint::Drain();
+  }
+
+ private:
+  int& drains_;
+};
 
 // The innermost dialog when it is of that class and has the keyboard.
 template <class Dialog>
@@ -173,6 +191,57 @@ TEST(WindowEndToEnd, FindsTheStandInBoardsAndConfiguresOne) {
   EXPECT_EQ(shownIp[0], std::to_string((ip >> 24) & 0xFFu));
   EXPECT_EQ(shownIp[1], std::to_string((ip >> 16) & 0xFFu));
   EXPECT_EQ(shownIp[2], std::to_string((ip >> 8) & 0xFFu));
+}
+
+// A datagram is taken into the endpoint's queue as it arrives, not when the
+// next tick reads the socket: with ticks two seconds apart, a datagram sent
+// to the window's port between two ticks is drained at once.
+TEST(WindowEndToEnd, TakesDatagramsInAsTheyArriveNotAtTheNextTick) {
+  ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
+      << "run through ctest (ui_app_window_e2e): it needs a private network namespace";
+  SocketStartup sockets;
+  ASSERT_TRUE(sockets.Succeeded());
+  CWinApp app;
+  OsSystemServices system;
+  LocatorParts parts = RealLocatorParts(system);
+  int drains = 0;
+  parts.endpoint = std::make_unique<CountingDrains>(std::move(parts.endpoint), drains);
+  constexpr int kSlowTickMs = 2000;
+  parts.tickIntervalMs = kSlowTickMs;
+  CLocatorDlg window(std::move(parts));
+  app.m_pMainWnd = &window;
+  const BoardExchange& exchange = window.Exchange();
+  const std::unique_ptr<DatagramEndpoint> sender = MakeUdpEndpoint();
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point since{};
+  int drainsBefore = 0, drainsAfter = 0;
+  Steps steps;
+  steps
+      // The first tick searches; the watch begins with a drain of its own.
+      .Then([&] { return drains >= 1; }, [&] { since = Clock::now(); })
+      // The boards' replies have come and gone into the queue by now.
+      .Then([&] { return Clock::now() - since > std::chrono::milliseconds(300); },
+            [&] {
+              const std::string& log = exchange.LogText();
+              const std::size_t at = log.find(", port ");
+              ASSERT_NE(at, std::string::npos) << log;
+              const int port = std::atoi(log.c_str() + at + 7);
+              ASSERT_TRUE(sender->Create());
+              drainsBefore = drains;
+              since = Clock::now();
+              const std::uint8_t junk[] = {0x7f, 1, 2, 3};
+              EXPECT_EQ(sender->SendTo(junk, static_cast<std::uint16_t>(port), 0x7F000001u), 4);
+            })
+      .Then([&] { return drains > drainsBefore || Clock::now() - since > std::chrono::seconds(1); },
+            [&] {
+              drainsAfter = drains;
+              Driver().Click(window.GetDlgItem(kIdOk));  // Exit
+            });
+  steps.Start();
+  window.DoModal();
+  EXPECT_TRUE(steps.Finished()) << "stuck at step " << steps.Position();
+  EXPECT_GT(drainsAfter, drainsBefore) << "not drained within a second, before the next tick";
 }
 
 }  // namespace

@@ -23,9 +23,8 @@ int main(int argc, char** argv) {
   if (!startup.Succeeded()) return 1;
   pelinor::UdpSocket socket;
   const auto port = static_cast<std::uint16_t>(std::atoi(argv[1]));
-  if (!socket.Open({pelinor::kAnyAddress, port})) {
-    std::fprintf(stderr, "bind_probe: %s failed: %s\n", socket.FailedCall(),
-                 socket.ErrorText().c_str());
+  if (const pelinor::Status opened = socket.Open({pelinor::kAnyAddress, port}); !opened) {
+    std::fprintf(stderr, "bind_probe: %s failed: %s\n", opened.call, opened.error.c_str());
     return 1;
   }
   std::ofstream(argv[2]) << "bound\n";

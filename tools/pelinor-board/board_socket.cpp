@@ -13,18 +13,19 @@ constexpr std::size_t kLargestUdpPayload = 65535;
 
 }  // namespace
 
-bool BoardSocket::Open(std::uint16_t port, std::string& error) {
-  if (!socket_.Open({kAnyAddress, port}, {.nonBlocking = true, .reuseAddress = true})) {
-    const bool madeOne = std::string_view(socket_.FailedCall()) == "bind";
-    error = (madeOne ? "cannot bind UDP port " + std::to_string(port) + ": "
-                     : std::string("cannot make a UDP socket: ")) +
-            socket_.ErrorText();
-    return false;
+Status BoardSocket::Open(std::uint16_t port) {
+  Status opened = socket_.Open({kAnyAddress, port}, {.nonBlocking = true, .reuseAddress = true});
+  if (!opened) {
+    const bool madeOne = std::string_view(opened.call) == "bind";
+    opened.error = (madeOne ? "cannot bind UDP port " + std::to_string(port) + ": "
+                            : std::string("cannot make a UDP socket: ")) +
+                   opened.error;
+    return opened;
   }
   socket_.GrowSendBuffer(kWantedBuffer, true);
   socket_.GrowReceiveBuffer(kWantedBuffer, true);
   buffer_.resize(kLargestUdpPayload);
-  return true;
+  return Done();
 }
 
 std::optional<Incoming> BoardSocket::Receive() {
@@ -39,13 +40,16 @@ std::optional<Incoming> BoardSocket::Receive() {
   return incoming;
 }
 
-SendResult BoardSocket::Send(std::span<const std::uint8_t> bytes, const Peer& destination,
-                             std::optional<std::uint32_t> source, int& error) {
-  if (socket_.SendTo(bytes, destination, source)) return SendResult::Sent;
-  error = socket_.Error();
+Status BoardSocket::Send(std::span<const std::uint8_t> bytes, const Peer& destination,
+                         std::optional<std::uint32_t> source) {
+  return socket_.SendTo(bytes, destination, source);
+}
+
+SendResult BoardSocket::Outcome(const Status& sent) {
+  if (sent) return SendResult::Sent;
   // ENOBUFS is a full queue further down, not a fault of the datagram: it
   // is worth another try as much as a full socket is.
-  const bool full = IsWouldBlockError(error) || IsNoBuffersError(error);
+  const bool full = IsWouldBlockError(sent.code) || IsNoBuffersError(sent.code);
   return full ? SendResult::WouldBlock : SendResult::Failed;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/udp_socket.h"
 #include "tools/pelinor-board/net_types.h"
 
@@ -21,15 +22,17 @@ struct Incoming {
 // for thousands of loopback addresses.
 class BoardSocket {
  public:
-  // On failure error says what went wrong.
-  bool Open(std::uint16_t port, std::string& error);
+  // A failure's message says what went wrong, for the log.
+  Status Open(std::uint16_t port);
   int Fd() const { return socket_.Fd(); }
 
   // One waiting datagram, or nothing when none waits.
   std::optional<Incoming> Receive();
-  // error holds the socket's error after Failed and WouldBlock.
-  SendResult Send(std::span<const std::uint8_t> bytes, const Peer& destination,
-                  std::optional<std::uint32_t> source, int& error);
+  Status Send(std::span<const std::uint8_t> bytes, const Peer& destination,
+              std::optional<std::uint32_t> source);
+  // What a send's status means for the reply: a full socket or a full queue
+  // below it (WouldBlock) is worth another try, any other failure is not.
+  static SendResult Outcome(const Status& sent);
 
  private:
   UdpSocket socket_;

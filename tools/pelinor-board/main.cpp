@@ -73,12 +73,12 @@ class BoardLoop {
   // False when the socket is full and replies are still due.
   bool SendDue() {
     return queue_.SendDue(Clock::now(), [this](const PendingReply& pending) {
-      int error = 0;
-      const SendResult result = socket_.Send(pending.reply.bytes, pending.destination,
-                                             Source(pending.reply.board), error);
-      if (result == SendResult::WouldBlock) blockError_ = error;
+      const Status sent =
+          socket_.Send(pending.reply.bytes, pending.destination, Source(pending.reply.board));
+      const SendResult result = BoardSocket::Outcome(sent);
+      if (result == SendResult::WouldBlock) blockError_ = sent.code;
       if (result == SendResult::Failed) {
-        Log("send failed: " + SocketErrorText(error) + ": " + Describe("out", pending));
+        Log("send failed: " + sent.error + ": " + Describe("out", pending));
       } else if (result == SendResult::Sent && Logged(pending.reply)) {
         Log(Describe("out", pending));
       }
@@ -205,9 +205,8 @@ int Main(int argc, char** argv) {
     return kCannotOpen;
   }
   BoardSocket socket;
-  std::string error;
-  if (!socket.Open(kBoardPort, error)) {
-    Log("pelinor-board: " + error);
+  if (const Status opened = socket.Open(kBoardPort); !opened) {
+    Log("pelinor-board: " + opened.error);
     return kCannotOpen;
   }
   // Lines are gathered and written once per round: a burst of thousands of

@@ -26,11 +26,12 @@ class Win32Socket : public testing::Test {
 
   static UdpSocket Bound(std::uint16_t port = 0, UdpSocketOptions options = {}) {
     UdpSocket socket;
-    EXPECT_TRUE(socket.Open({kAnyAddress, port}, options)) << socket.ErrorText();
+    const Status opened = socket.Open({kAnyAddress, port}, options);
+    EXPECT_TRUE(opened) << opened.error;
     return socket;
   }
   static std::uint16_t PortOf(UdpSocket& socket) {
-    return socket.LocalAddress().value_or(UdpPeer{}).port;
+    return socket.LocalAddress().value.value_or(UdpPeer{}).port;
   }
   static std::uint16_t PortOf(DatagramEndpoint& endpoint) {
     std::string address;
@@ -87,12 +88,12 @@ TEST_F(Win32Socket, BroadcastReachesASocketOnThePortWithTheSendersAddress) {
   ASSERT_EQ(endpoint->SendTo(request, PortOf(board)), 3);
 
   Bytes buffer(16);
-  std::optional<UdpReceipt> got;
+  Result<UdpReceipt> got;
   for (int i = 0; i < 100 && !got; ++i) {
     got = board.Receive(buffer);
     if (!got) Sleep(10);
   }
-  ASSERT_TRUE(got) << board.ErrorText();
+  ASSERT_TRUE(got) << got.error;
   buffer.resize(got->size);
   EXPECT_EQ(buffer, request);
   EXPECT_EQ(got->sender.port, PortOf(*endpoint));
@@ -186,12 +187,12 @@ TEST_F(Win32Socket, SendsFromAChosenSourceAddress) {
   UdpSocket sender = Bound();
   ASSERT_TRUE(sender.SendTo(Bytes{1}, {kLoopbackAddress, PortOf(receiver)}, 0x7F000007u));
   Bytes buffer(4);
-  std::optional<UdpReceipt> got;
+  Result<UdpReceipt> got;
   for (int i = 0; i < 100 && !got; ++i) {
     got = receiver.Receive(buffer);
     if (!got) Sleep(10);
   }
-  ASSERT_TRUE(got) << receiver.ErrorText();
+  ASSERT_TRUE(got) << got.error;
   if (UnderWine()) GTEST_SKIP() << "Wine ignores the source address of IN_PKTINFO";
   EXPECT_EQ(got->sender.address, 0x7F000007u);
 }
@@ -200,13 +201,15 @@ TEST_F(Win32Socket, APortIsSharedOnlyWhenEverySocketAsks) {
   UdpSocket first = Bound(0, {.reuseAddress = true});
   const std::uint16_t port = PortOf(first);
   UdpSocket shared;
-  EXPECT_TRUE(shared.Open({kAnyAddress, port}, {.reuseAddress = true})) << shared.ErrorText();
+  const Status sharedOpen = shared.Open({kAnyAddress, port}, {.reuseAddress = true});
+  EXPECT_TRUE(sharedOpen) << sharedOpen.error;
 
   UdpSocket exclusive = Bound();
   UdpSocket intruder;
-  EXPECT_FALSE(intruder.Open({kAnyAddress, PortOf(exclusive)}, {.reuseAddress = true}))
-      << "a sharing socket took over a port held exclusively";
-  EXPECT_STREQ(intruder.FailedCall(), "bind");
+  const Status refused = intruder.Open({kAnyAddress, PortOf(exclusive)}, {.reuseAddress = true});
+  EXPECT_FALSE(refused) << "a sharing socket took over a port held exclusively";
+  EXPECT_STREQ(refused.call, "bind");
+  EXPECT_NE(refused.code, 0);
 }
 
 }  // namespace

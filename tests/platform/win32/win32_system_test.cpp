@@ -61,7 +61,7 @@ TEST(Win32System, BinaryOutputWritesTheBytesAsGiven) {
     ASSERT_GE(fd, 0);
     if (c.binary) UseBinaryOutput(fd);
     const std::string text = "a\nb\r\n";
-    EXPECT_EQ(WriteAll(fd, text.data(), text.size()), 0);
+    EXPECT_TRUE(WriteAll(fd, text.data(), text.size()));
     _close(fd);
     std::ifstream in(path, std::ios::binary);
     const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -77,7 +77,7 @@ TEST(Win32System, WaitsForADatagramOrTheTimeout) {
   ASSERT_TRUE(startup.Succeeded());
   UdpSocket receiver;
   ASSERT_TRUE(receiver.Open({kLoopbackAddress, 0}));
-  const auto port = receiver.LocalAddress().value_or(UdpPeer{}).port;
+  const auto port = receiver.LocalAddress().value.value_or(UdpPeer{}).port;
   EXPECT_EQ(WaitForSocket(receiver.Fd(), false, std::chrono::milliseconds(20)).result,
             WaitResult::TimedOut);
   UdpSocket sender;

@@ -287,13 +287,10 @@ PlanResult ReadCsv(const std::string& file, std::string_view text) {
 }
 
 // Thrown out of the parse by EntryTracker, with the words for the user.
-struct DuplicateKey {
-  std::string where;
-};
-
 // Follows the parse entry by entry, so that a fault the parser meets is
-// told with the entry it is in, and refuses a key given twice in one
-// entry: nlohmann/json would keep the last of the two without a word.
+// told with the entry it is in, and notes the first key given twice in one
+// entry: nlohmann/json would keep the last of the two without a word. That
+// refuses the plan, before any fault the parse meets after it.
 class EntryTracker {
  public:
   bool operator()(int depth, nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
@@ -311,9 +308,8 @@ class EntryTracker {
     }
     if (depth == kEntryDepth + 1 && event == Event::key && open_) {
       const std::string& key = parsed.get_ref<const std::string&>();
-      if (!keys_.insert(key).second) {
-        throw DuplicateKey{"entry " + std::to_string(entry_) + ": field \"" + key +
-                           "\" is given twice"};
+      if (!keys_.insert(key).second && duplicate_.empty()) {
+        duplicate_ = "entry " + std::to_string(entry_) + ": field \"" + key + "\" is given twice";
       }
     }
     return true;
@@ -323,12 +319,15 @@ class EntryTracker {
     if (!inArray_) return {};
     return "entry " + std::to_string(open_ ? entry_ : entry_ + 1) + ": ";
   }
+  // "entry 2: field \"ip\" is given twice", or "" when no key was.
+  const std::string& Duplicate() const { return duplicate_; }
 
  private:
   bool inArray_ = false;
   bool open_ = false;
   std::size_t entry_ = 0;
   std::set<std::string> keys_;
+  std::string duplicate_;
 };
 
 // The parser's own words, without its "[json.exception.out_of_range.406] ".
@@ -348,15 +347,16 @@ PlanResult ReadJson(const std::string& file, std::string_view text) {
         [&tracker](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
           return tracker(depth, event, parsed);
         });
-  } catch (const DuplicateKey& duplicate) {
-    return PlanResult::Fail(file + ": " + duplicate.where);
   } catch (const nlohmann::json::parse_error& error) {
+    if (!tracker.Duplicate().empty()) return PlanResult::Fail(file + ": " + tracker.Duplicate());
     return PlanResult::Fail(file + ": " + tracker.Where() + "not valid JSON (byte " +
                             std::to_string(error.byte) + "); " + std::string(kShape));
   } catch (const nlohmann::json::exception& error) {  // a number out of range is no parse_error
+    if (!tracker.Duplicate().empty()) return PlanResult::Fail(file + ": " + tracker.Duplicate());
     return PlanResult::Fail(file + ": " + tracker.Where() +
                             "not valid JSON: " + ParserWords(error) + "; " + std::string(kShape));
   }
+  if (!tracker.Duplicate().empty()) return PlanResult::Fail(file + ": " + tracker.Duplicate());
   if (!document.is_array()) {
     return PlanResult::Fail(file +
                             ": a JSON plan is an array of objects as search --json "

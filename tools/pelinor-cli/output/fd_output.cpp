@@ -6,7 +6,7 @@ namespace pelinor::cli {
 
 bool FdOutputBuffer::Drain() {
   if (error_ != 0) return false;
-  error_ = WriteAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+  error_ = WriteAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase())).code;
   if (error_ != 0) return false;
   setp(buffer_.data(), buffer_.data() + buffer_.size());
   return true;
