@@ -57,6 +57,7 @@ std::uint64_t MacKey(const MacAddress& mac) {
 // A MAC or IP address that more than one entry has; entries is filled only
 // for those that turn out to be conflicts.
 struct Group {
+  explicit Group(std::size_t firstEntry) : first(firstEntry) {}
   std::size_t first;      // its first entry
   bool conflict = false;  // duplicate IP: another MAC; MAC: another sender or answer
   bool severalSenders = false;
