@@ -4,6 +4,7 @@
 #include "platform/udp_endpoint.h"
 #include "tests/cli/cli_fixture.h"
 #include "tools/pelinor-cli/output/printer.h"
+#include "tools/pelinor-cli/run/session.h"
 
 namespace pelinor::testing {
 namespace {
@@ -91,6 +92,10 @@ TEST_F(LossReportTest, TheRemedyIsSizedForWhatTheRunBrought) {
   EXPECT_EQ(cli::ReceiveBufferFor(0), kWantedReceiveBuffer);
   EXPECT_EQ(cli::ReceiveBufferFor(20000), 20000 * 832);
   EXPECT_EQ(cli::ReceiveBufferFor(1000000), 65536 * 832);
+  // The table's reserve grows with --expect as the buffer does, and stops where it stops.
+  EXPECT_EQ(cli::ReserveFor(0).records, 2048u);
+  EXPECT_EQ(cli::ReserveFor(20000).records, 20000u);
+  EXPECT_EQ(cli::ReserveFor(2000000000).records, 65536u);
 }
 
 TEST_F(LossReportTest, VerboseTellsEachNewLossAsItHappens) {

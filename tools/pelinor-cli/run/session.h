@@ -20,11 +20,13 @@ namespace pelinor::cli {
 // growth meet no first-touch faults mid-burst. The exchange keeps no log
 // text for the command line, which prints the log from the events.
 inline constexpr SearchReserve kBurstReserve{2048, 0};
-// The same for a search that expects more boards than that at once (--expect N).
+// The same for a search that expects more boards than that at once
+// (--expect N), up to a /16 of them: a larger N is a count to check, not
+// storage to take.
+inline constexpr std::size_t kMostReservedRecords = std::size_t{1} << 16;
 inline SearchReserve ReserveFor(int expectedBoards) {
-  return {std::max<std::size_t>(kBurstReserve.records,
-                                static_cast<std::size_t>(std::max(expectedBoards, 0))),
-          0};
+  const auto expected = static_cast<std::size_t>(std::max(expectedBoards, 0));
+  return {std::clamp(expected, kBurstReserve.records, kMostReservedRecords), 0};
 }
 
 // One exchange over the wrapped endpoint, with its driver: every command
