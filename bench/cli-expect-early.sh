@@ -1,31 +1,36 @@
 #!/bin/bash
 # How soon `pelinor-cli search --fast --expect N --json` ends once N boards
-# answered, against a raw recvfrom receiver in the same private namespace.
+# answered, against a bare receiver in the same private namespace.
 #
 #   bench/cli-expect-early.sh [BUILD_DIR]     (default: ./build; BOARDS=24 RUNS=20)
+#   CLI=other/bin/pelinor-cli bench/cli-expect-early.sh   (another build's CLI)
 #
-# pelinor-board plays N boards answering from loopback addresses. The raw
-# receiver (bench/raw_receiver.cpp, the yardstick) sends one identify
-# request and blocks in its receive until N distinct boards answered;
-# its time runs from just before the send to the last reply, inside one
-# process. The CLI's time runs from its fork to its exit, so it also holds
-# the CLI's start-up and end. The difference is what the CLI adds after the
-# last reply, at most. Medians of RUNS runs. Needs perl with Time::HiRes.
+# pelinor-board plays N boards answering from loopback addresses. Both
+# receivers run with the preloaded clock libpelinor_last_reply_clock.so
+# (bench/drain/last_reply_clock.cpp), which notes when the last datagram the
+# process took had arrived (the kernel's stamp); the time from then until the
+# process has ended and is reaped is what the user waits after the last
+# reply. The bare receiver (bench/raw_receiver.cpp, the floor) sends one
+# identify request, blocks in its receive until N distinct boards answered
+# and exits. The two take turns, RUNS runs each; medians, and their ratio.
+# Needs perl with Time::HiRes.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-cli=$build/bin/pelinor-cli
+cli=${CLI:-$build/bin/pelinor-cli}
 board=$build/bin/pelinor-board
 raw_receiver=$build/bin/bench_raw_receiver
+clock=$build/bin/libpelinor_last_reply_clock.so
 boards=${BOARDS:-24}
 runs=${RUNS:-20}
 
 if [ "${PELINOR_BENCH_INSIDE:-}" != "1" ]; then
-  [ -x "$cli" ] && [ -x "$board" ] && [ -x "$raw_receiver" ] ||
-    { echo "build pelinor-cli, pelinor-board and bench_raw_receiver in $build first" >&2; exit 2; }
+  [ -x "$cli" ] && [ -x "$board" ] && [ -x "$raw_receiver" ] && [ -e "$clock" ] ||
+    { echo "build pelinor-cli, pelinor-board, bench_raw_receiver and the last-reply clock in $build first (not a sanitizer build)" >&2; exit 2; }
   perl -MTime::HiRes -e 1 || { echo "needs perl with Time::HiRes" >&2; exit 2; }
-  PELINOR_BENCH_INSIDE=1 exec "$root/tests/netns/run-isolated" bash "$0" "$build"
+  cli=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
+  PELINOR_BENCH_INSIDE=1 CLI=$cli BOARDS=$boards RUNS=$runs exec "$root/tests/netns/run-isolated" bash "$0" "$build"
 fi
 
 work=$(mktemp -d)
@@ -38,40 +43,42 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-raw=$("$raw_receiver" "$boards" "$runs")
-
 perl -MTime::HiRes=time -e '
-  my ($r, $n, $runs, @cli) = @ARGV;
+  my ($clock, $report, $n, $runs, $raw, @cli) = @ARGV;
   sub median { my @s = sort { $a <=> $b } @_; return $s[int(@s / 2)]; }
-  # The CLI, as a whole process, its JSON read to the end; its notes on
-  # stderr are not what is measured.
-  open(my $stderr, ">&", \*STDERR) or die;
-  open(STDERR, ">", "/dev/null") or die;
-  my (@whole, @startup);
-  open(my $stdout, ">&", \*STDOUT) or die;
-  open(STDOUT, ">", "/dev/null") or die;
-  for (1 .. $runs) {
-    my $start = time;
-    system($cli[0], "--help") == 0 or die "the CLI failed: $?";
-    push @startup, time - $start;
-  }
-  open(STDOUT, ">&", $stdout) or die;
-  for (1 .. $runs) {
-    my $start = time;
-    my $pid = open(my $out, "-|", @cli) or die "cannot run @cli: $!";
-    my $json = do { local $/; <$out> };
+  # One run of a receiver: seconds from the arrival of the last datagram it
+  # took until it was reaped. What it prints is read to the end.
+  sub after_last {
+    my ($check, @cmd) = @_;
+    unlink $report;
+    local $ENV{LD_PRELOAD} = $clock;
+    local $ENV{PELINOR_LAST_REPLY_REPORT} = $report;
+    my $pid = open(my $out, "-|", @cmd) or die "cannot run @cmd: $!";
+    my $text = do { local $/; <$out> };
     close $out;
-    die "the CLI failed: $?" if $? != 0;
-    my $held = () = $json =~ /"mac":/g;
-    die "the CLI listed $held boards, not $n" if $held != $n;
-    push @whole, time - $start;
+    my $end = time;
+    die "@cmd failed: $?" if $? != 0;
+    $check->($text);
+    open(my $in, "<", $report) or die "no report from @cmd";
+    my ($last) = (<$in> =~ /^last (\S+)/) or die "a bad report from @cmd";
+    return $end - $last;
+  }
+  open(my $stderr, ">&", \*STDERR) or die;
+  open(STDERR, ">", "/dev/null") or die;  # the notes of the CLI on stderr are not measured
+  my (@cli_after, @raw_after);
+  for (1 .. $runs) {
+    push @raw_after, after_last(sub { }, $raw, $n, 1);
+    push @cli_after, after_last(sub {
+      my $held = () = $_[0] =~ /"mac":/g;
+      die "the CLI listed $held boards, not $n" if $held != $n;
+    }, @cli);
   }
   open(STDERR, ">&", $stderr) or die;
-  my ($c, $u) = (median(@whole), median(@startup));
-  printf "| boards | runs | raw recvfrom receiver, send to last reply (ms) | pelinor-cli search --fast --expect %d --json, fork to exit (ms) | ratio | pelinor-cli --help, fork to exit (ms) | CLI after the last reply, less its start-up (ms) |\n", $n;
-  printf "|---:|---:|---:|---:|---:|---:|---:|\n";
-  printf "| %d | %d | %.2f | %.2f | %.1f | %.2f | %.2f |\n", $n, $runs, $r * 1000, $c * 1000, $c / $r, $u * 1000, ($c - $r - $u) * 1000;
-' "$raw" "$boards" "$runs" "$cli" search --fast --expect "$boards" --json
+  my ($c, $r) = (median(@cli_after), median(@raw_after));
+  printf "| boards | runs | bare receiver, last reply to its end (ms) | pelinor-cli search --fast --expect %d --json, last reply to its end (ms) | ratio | the CLI beyond the floor (ms) |\n", $n;
+  printf "|---:|---:|---:|---:|---:|---:|\n";
+  printf "| %d | %d | %.3f | %.3f | %.1f | %.3f |\n", $n, $runs, $r * 1000, $c * 1000, $c / $r, ($c - $r) * 1000;
+' "$clock" "$work/last.report" "$boards" "$runs" "$raw_receiver" "$cli" search --fast --expect "$boards" --json
 
 start=$(perl -MTime::HiRes=time -e 'printf "%.3f", time')
 "$cli" search --fast --json >/dev/null 2>&1

@@ -1,6 +1,7 @@
 #include "exchange/board_exchange.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "exchange/form_mapping.h"
@@ -51,12 +52,10 @@ bool BoardExchange::Tick() {
 }
 
 bool BoardExchange::TakeDatagram() {
-  if (!endpoint_->ReceiveInto(received_, kMaxDatagramSize)) {
+  if (!endpoint_->ReceiveAndHandle(received_, kMaxDatagramSize, *this)) {
     if (endpoint_->LastError() != SocketError::WouldBlock) Emit(DatagramLost{});
     return false;
   }
-  DecodeDatagram(received_.bytes, received_.senderAddress, decoded_);
-  Handle(decoded_, {received_.senderAddress, received_.senderPort, received_.bytes.size()});
   return true;
 }
 
@@ -65,18 +64,23 @@ void BoardExchange::StepCountdown() {
   if (--searchCountdown_ == 0) Emit(SearchCompleted{});
 }
 
-void BoardExchange::Handle(const DecodedDatagram& datagram, const DatagramOrigin& from) {
-  switch (datagram.kind) {
-    case DatagramKind::IdentityReply:
-      boardTable_.push_back(datagram.record);
-      Emit(BoardAnswered{boardTable_.back(), boardTable_.size() - 1, from});
-      return;
+void BoardExchange::Handle(const DatagramView& datagram) {
+  const DatagramOrigin from{datagram.senderAddress, datagram.senderPort, datagram.bytes.size()};
+  if (IsIdentityReply(datagram.bytes)) {
+    BoardRecord& record = boardTable_.emplace_back();
+    DecodeIdentityReply(datagram.bytes, datagram.senderAddress, record);
+    Emit(BoardAnswered{record, boardTable_.size() - 1, from});
+    return;
+  }
+  DecodeDatagram(datagram.bytes, datagram.senderAddress, decoded_);
+  switch (decoded_.kind) {
     case DatagramKind::ConfigureAck:
-      Emit(BoardReconfigured{datagram.mac, datagram.macChanged, from});
+      Emit(BoardReconfigured{decoded_.mac, decoded_.macChanged, from});
       return;
     case DatagramKind::BadMacReply:
-      Emit(BadMacReported{datagram.mac, from});
+      Emit(BadMacReported{decoded_.mac, from});
       return;
+    case DatagramKind::IdentityReply:  // taken above
     case DatagramKind::Other:
       Emit(DatagramIgnored{from});
       return;
@@ -85,7 +89,17 @@ void BoardExchange::Handle(const DecodedDatagram& datagram, const DatagramOrigin
 
 void BoardExchange::Emit(const ExchangeEvent& event) {
   log_.OnEvent(event);
-  // A listener may add or remove listeners; those changes count from the next event.
+  // A listener may add or remove listeners; those changes count from the
+  // next event. The few a front end has are copied on the stack, so that an
+  // event costs no allocation.
+  constexpr std::size_t kFew = 4;
+  if (listeners_.size() <= kFew) {
+    std::array<ExchangeListener*, kFew> few{};
+    const std::size_t count = listeners_.size();
+    std::copy(listeners_.begin(), listeners_.end(), few.begin());
+    for (std::size_t i = 0; i < count; ++i) few[i]->OnEvent(event);
+    return;
+  }
   const std::vector<ExchangeListener*> listeners = listeners_;
   for (ExchangeListener* listener : listeners) listener->OnEvent(event);
 }

@@ -34,7 +34,7 @@ struct SearchReserve {
 // The state of the board search and configuration, driven by a 100 ms tick.
 // Everything runs on one thread; the hooks may run nested ticks (their
 // dialogs keep the timer going), which Configure allows for.
-class BoardExchange {
+class BoardExchange final : private DatagramHandler {
  public:
   BoardExchange(std::unique_ptr<DatagramEndpoint> endpoint, SystemServices& system,
                 ExchangeHooks& hooks);
@@ -67,6 +67,9 @@ class BoardExchange {
     reserve_ = reserve;
     log_.SetReserve(reserve.logBytes);
   }
+  // A front end that prints from the events and never reads LogText asks
+  // for no log text to be kept; LogText then stays empty.
+  void SetLogTextKept(bool kept) { log_.SetKept(kept); }
 
   // Where Search sends its IdentifyRequest, each send retried while the
   // socket would block; 255.255.255.255 alone unless set.
@@ -101,14 +104,17 @@ class BoardExchange {
   std::string EntryText(std::size_t index) const;
 
  private:
-  // Tells every listener what the datagram says, after the table took its record.
-  void Handle(const DecodedDatagram& datagram, const DatagramOrigin& from);
+  // The datagram TakeDatagram took, where the endpoint keeps it: a reply is
+  // decoded straight into the board table's new entry, anything else into
+  // decoded_; then every listener is told what it says.
+  void Handle(const DatagramView& datagram) override;
   void Emit(const ExchangeEvent& event);
   // Sends to port 9999 at `address`, retrying while the socket would block.
   void Send(std::span<const std::uint8_t> bytes, std::uint32_t address = kLimitedBroadcast);
 
   std::unique_ptr<DatagramEndpoint> endpoint_;
-  // Kept, so that taking a datagram reuses their storage.
+  // Kept, so that taking a datagram reuses their storage (received_ only
+  // where the endpoint keeps no datagram of its own).
   ReceivedDatagram received_;
   DecodedDatagram decoded_;
   SystemServices& system_;

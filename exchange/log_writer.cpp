@@ -47,6 +47,7 @@ struct LogWriter::Appender {
 };
 
 void LogWriter::OnEvent(const ExchangeEvent& event) {
+  if (!kept_) return;
   if (std::holds_alternative<SearchStarted>(event)) {
     if (text_.capacity() < reserveBytes_) {
       text_.assign(reserveBytes_, '\0');  // the pages written once, now

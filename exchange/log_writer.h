@@ -39,6 +39,10 @@ class LogWriter final : public ExchangeListener {
   // Storage the text takes each time a search empties it, touched once so
   // that a burst of replies grows into it without a page fault each.
   void SetReserve(std::size_t bytes) { reserveBytes_ = bytes; }
+  // Whether the text is kept at all: a front end that prints from the
+  // events and never shows the text asks for none, and the events then cost
+  // it no lines written twice.
+  void SetKept(bool kept) { kept_ = kept; }
 
  private:
   struct Appender;
@@ -47,6 +51,7 @@ class LogWriter final : public ExchangeListener {
   std::string text_;
   std::uint64_t generation_ = 0;
   std::size_t reserveBytes_ = 0;
+  bool kept_ = true;
 };
 
 namespace log_lines {

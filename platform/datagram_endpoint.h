@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,22 @@ struct ReceivedDatagram {
   std::uint16_t senderPort = 0;
 };
 
+// A datagram as an endpoint holds it, handed to a DatagramHandler: the views
+// are valid only during that call.
+struct DatagramView {
+  std::span<const std::uint8_t> bytes;  // one whole datagram, never a cut one
+  std::string_view senderAddress;       // dotted text
+  std::uint16_t senderPort = 0;
+};
+
+class DatagramHandler {
+ public:
+  virtual void Handle(const DatagramView& datagram) = 0;
+
+ protected:
+  ~DatagramHandler() = default;
+};
+
 // The program's one UDP socket. Addresses are IPv4 values in host order.
 class DatagramEndpoint {
  public:
@@ -59,6 +76,16 @@ class DatagramEndpoint {
     auto received = ReceiveFrom(maxSize);
     if (!received) return false;
     into = std::move(*received);
+    return true;
+  }
+  // The same, handed to `handler` where the endpoint keeps the datagram, so
+  // that one handled at once is not copied out first; an endpoint that
+  // keeps none receives into `scratch` (storage the caller keeps). False,
+  // and the handler not called, where ReceiveFrom gives nothing.
+  virtual bool ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
+                                DatagramHandler& handler) {
+    if (!ReceiveInto(scratch, maxSize)) return false;
+    handler.Handle({scratch.bytes, scratch.senderAddress, scratch.senderPort});
     return true;
   }
   virtual void Close() = 0;

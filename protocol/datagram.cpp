@@ -59,11 +59,11 @@ void CopyPadded(std::span<const std::uint8_t> datagram, std::size_t first,
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(available), out.end(), std::uint8_t{0});
 }
 
+}  // namespace
+
 bool IsIdentityReply(std::span<const std::uint8_t> datagram) {
   return !datagram.empty() && (datagram[0] & type_byte::kKindMask) == type_byte::kIdentify;
 }
-
-}  // namespace
 
 DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
                                std::string_view senderAddress) {
@@ -72,13 +72,19 @@ DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
   return decoded;
 }
 
+bool DecodeIdentityReply(std::span<const std::uint8_t> datagram, std::string_view senderAddress,
+                         BoardRecord& out) {
+  if (!IsIdentityReply(datagram)) return false;
+  CopyPadded(datagram, 1, out.bytes);
+  out.SetSenderAddress(senderAddress);
+  return true;
+}
+
 void DecodeDatagram(std::span<const std::uint8_t> datagram, std::string_view senderAddress,
                     DecodedDatagram& out) {
   out.macChanged = false;
-  if (IsIdentityReply(datagram)) {
+  if (DecodeIdentityReply(datagram, senderAddress, out.record)) {
     out.kind = DatagramKind::IdentityReply;
-    CopyPadded(datagram, 1, out.record.bytes);
-    out.record.SetSenderAddress(senderAddress);
     out.mac.fill(0);
     return;
   }

@@ -51,6 +51,13 @@ DecodedDatagram DecodeDatagram(std::span<const std::uint8_t> datagram,
 // rather than a zeroed record copied over.
 void DecodeDatagram(std::span<const std::uint8_t> datagram, std::string_view senderAddress,
                     DecodedDatagram& out);
+// Whether the datagram is an IdentityReply, from its type byte alone.
+bool IsIdentityReply(std::span<const std::uint8_t> datagram);
+// An IdentityReply's record straight into the storage that keeps it (a
+// board table's new entry), as DecodeDatagram fills its record: false, and
+// `out` untouched, for a datagram of another kind.
+bool DecodeIdentityReply(std::span<const std::uint8_t> datagram, std::string_view senderAddress,
+                         BoardRecord& out);
 
 // hostName is cut to 79 characters, the most its 80-byte space holds.
 std::vector<std::uint8_t> EncodeIdentifyRequest(std::string_view hostName);

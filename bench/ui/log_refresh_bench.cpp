@@ -1,14 +1,17 @@
 // What a log refresh costs in the real main window, by how many boards the log
 // already holds: the refresh after one new reply (decode, three log lines and
 // RefreshLog) with the events it leaves handled before the next one, as they
-// are between two real ticks; the same with a repaint forced; and for
-// comparison the whole-text replace of the control that each refresh once was.
+// are between two real ticks; the same with a repaint forced; the refresh
+// after text was typed into the log, which puts the whole log in again; and
+// for comparison the whole-text replace of the control (setPlainText) that
+// each refresh once was.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <memory>
 #include <string>
 
@@ -87,6 +90,51 @@ void BM_WholeTextReplace(benchmark::State& state) {
   }
 }
 
+// The floor beside BM_RefreshAfterOneReply: the window's own log control
+// given three lines of a reply straight at its end (no decode, no log
+// writer, no refresh) with its text area kept from repainting, the events
+// handled as between two ticks: what laying out the new lines and the
+// scroll bar costs the control itself.
+void BM_FloorAppendThreeLines(benchmark::State& state) {
+  LoggedWindow logged(static_cast<int>(state.range(0)));
+  auto* edit = QtControlAs<QPlainTextEdit>(logged.Window(), main_window_ids::kLog);
+  const std::string& log = logged.Window().Exchange().LogText();
+  // The last three lines of the log: the lines one reply writes.
+  std::size_t start = log.size() - 1;
+  for (int lines = 0; lines < 3 && start > 0;) {
+    if (log[--start] == '\n') ++lines;
+  }
+  const QString three =
+      QString::fromLatin1(log.data() + start + 1, static_cast<qsizetype>(log.size() - start - 1));
+  edit->viewport()->setUpdatesEnabled(false);
+  for (auto _ : state) {
+    QTextCursor end(edit->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(three);
+    QApplication::processEvents();
+  }
+  edit->viewport()->setUpdatesEnabled(true);
+}
+
+// The refresh after something was typed into the log control: the whole log
+// goes in again, as the refresh finds the control no longer holding what it
+// left there.
+void BM_WholeTextRefreshAfterTyping(benchmark::State& state) {
+  LoggedWindow logged(static_cast<int>(state.range(0)));
+  auto* edit = QtControlAs<QPlainTextEdit>(logged.Window(), main_window_ids::kLog);
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTextCursor typing(edit->document());
+    typing.movePosition(QTextCursor::Start);
+    typing.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, 2);
+    typing.insertText(QStringLiteral("x"));
+    QApplication::processEvents();
+    state.ResumeTiming();
+    logged.Window().Exchange().TakeDatagram();
+    QApplication::processEvents();
+  }
+}
+
 BENCHMARK(BM_RefreshAfterOneReply)
     ->Arg(100)
     ->Arg(1000)
@@ -98,6 +146,18 @@ BENCHMARK(BM_RefreshAfterOneReplyAndPaint)
     ->Arg(1000)
     ->Arg(10000)
     ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorAppendThreeLines)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeTextRefreshAfterTyping)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(20)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeTextReplace)
     ->Arg(100)

@@ -104,7 +104,7 @@ void PosixEndpoint::MakeBatch() {
   }
 }
 
-int PosixEndpoint::ReadBatch() {
+int PosixEndpoint::ReadBatch(unsigned most) {
   MakeBatch();
   Batch& b = *batch_;
   for (unsigned i = 0; i < kBatch; ++i) {
@@ -119,7 +119,7 @@ int PosixEndpoint::ReadBatch() {
   }
   // MSG_TRUNC: an over-long datagram's length is then its real one, which
   // the queue counts against its byte bound.
-  return recvmmsg(socket_.Fd(), b.headers.data(), kBatch, MSG_DONTWAIT | MSG_TRUNC, nullptr);
+  return recvmmsg(socket_.Fd(), b.headers.data(), most, MSG_DONTWAIT | MSG_TRUNC, nullptr);
 }
 
 void PosixEndpoint::NoteSystemDrops(const msghdr& header) {
@@ -136,8 +136,12 @@ void PosixEndpoint::NoteSystemDrops(const msghdr& header) {
 
 void PosixEndpoint::Drain() {
   if (!socket_.IsOpen()) return;
-  for (std::size_t read = 0; read < queue_.Limits().datagrams;) {
-    const int count = ReadBatch();
+  // Only as many as the queue has slots for: a datagram read into a full
+  // queue would be lost, while in the socket it waits for the next drain.
+  const std::size_t room = queue_.Limits().datagrams - queue_.Size();
+  for (std::size_t read = 0; read < room;) {
+    const auto asked = static_cast<unsigned>(std::min<std::size_t>(kBatch, room - read));
+    const int count = ReadBatch(asked);
     if (count < 0) {
       if (Classify(errno) != SocketError::WouldBlock) receiveFailed_ = true;
       return;
@@ -161,7 +165,7 @@ void PosixEndpoint::Drain() {
     }
     read += static_cast<std::size_t>(count);
     // A short batch means the socket was empty when it was read.
-    if (static_cast<unsigned>(count) < kBatch) return;
+    if (static_cast<unsigned>(count) < asked) return;
   }
 }
 
@@ -184,10 +188,10 @@ std::optional<ReceivedDatagram> PosixEndpoint::ReceiveFrom(std::size_t maxSize) 
   return received;
 }
 
-bool PosixEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
+const ReceiveQueue::Front* PosixEndpoint::TakeFront(std::size_t maxSize) {
   if (!socket_.IsOpen()) {
     lastError_ = SocketError::Other;
-    return false;
+    return nullptr;
   }
   // While a caller works through a long queue the system's buffer fills
   // behind it: every batch's worth of datagrams taken, the socket is read again.
@@ -195,23 +199,41 @@ bool PosixEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
     Drain();
     takenSinceDrain_ = 0;
   }
-  const auto entry = queue_.Peek();
-  if (!entry) {
+  front_ = queue_.Peek();
+  if (!front_) {
     lastError_ = receiveFailed_ ? SocketError::Other : SocketError::WouldBlock;
     receiveFailed_ = false;
-    return false;
+    return nullptr;
   }
   // An over-long datagram is taken and lost, never handed on cut.
-  if (entry->tooLong || entry->bytes.size() > maxSize) {
+  if (front_->tooLong || front_->bytes.size() > maxSize) {
     queue_.DropFront();
     lastError_ = SocketError::TooLong;
-    return false;
+    return nullptr;
   }
+  lastError_ = SocketError::None;
+  return &*front_;
+}
+
+bool PosixEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
+  const ReceiveQueue::Front* entry = TakeFront(maxSize);
+  if (entry == nullptr) return false;
   into.bytes.assign(entry->bytes.begin(), entry->bytes.end());
   WriteDotted(entry->sender, into.senderAddress);
   into.senderPort = entry->port;
   queue_.DropFront();
-  lastError_ = SocketError::None;
+  return true;
+}
+
+bool PosixEndpoint::ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
+                                     DatagramHandler& handler) {
+  const ReceiveQueue::Front* entry = TakeFront(maxSize);
+  if (entry == nullptr) return false;
+  // The bytes are handed on where the queue keeps them; only the sender's
+  // text is made, into the caller's storage.
+  WriteDotted(entry->sender, scratch.senderAddress);
+  handler.Handle({entry->bytes, scratch.senderAddress, entry->port});
+  queue_.DropFront();
   return true;
 }
 

@@ -32,6 +32,9 @@ class PosixEndpoint final : public DatagramEndpoint {
   // is given as lost whatever maxSize asks.
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
   bool ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) override;
+  // The handler must not receive from this endpoint while it runs.
+  bool ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
+                        DatagramHandler& handler) override;
   void Close() override;
 
   int ReceiveBufferSize() const override { return receiveBufferSize_; }
@@ -53,8 +56,11 @@ class PosixEndpoint final : public DatagramEndpoint {
     std::array<mmsghdr, kBatch> headers{};
   };
   void MakeBatch();
-  int ReadBatch();
+  int ReadBatch(unsigned most);
   void NoteSystemDrops(const msghdr& header);
+  // The queue's oldest datagram when one of at most maxSize bytes is
+  // waiting (left queued); else null, with lastError_ set.
+  const ReceiveQueue::Front* TakeFront(std::size_t maxSize);
 
   UdpEndpointOptions options_;
   UdpSocket socket_;
@@ -65,6 +71,7 @@ class PosixEndpoint final : public DatagramEndpoint {
   bool receiveFailed_ = false;         // a drain met an error other than "empty"
   std::uint32_t systemDropsSeen_ = 0;  // the latest count the system attached
   unsigned takenSinceDrain_ = 0;
+  std::optional<ReceiveQueue::Front> front_;  // what TakeFront gave
 };
 
 }  // namespace pelinor

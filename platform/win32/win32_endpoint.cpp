@@ -70,8 +70,11 @@ int Win32Endpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t por
 
 void Win32Endpoint::Drain() {
   if (!socket_.IsOpen()) return;
-  // At most one queue's worth, so that a flood cannot hold the caller.
-  for (std::size_t read = 0; read < queue_.Limits().datagrams; ++read) {
+  // Only as many as the queue has slots for, so that a flood cannot hold the
+  // caller: a datagram read into a full queue would be lost, while in the
+  // socket it waits for the next drain.
+  const std::size_t room = queue_.Limits().datagrams - queue_.Size();
+  for (std::size_t read = 0; read < room; ++read) {
     const auto receipt = socket_.Receive(buffer_);
     if (!receipt) {
       if (win32::ClassifyWinsockError(receipt.code) != SocketError::WouldBlock) {

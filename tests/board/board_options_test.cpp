@@ -42,6 +42,10 @@ TEST(BoardOptionsTest, DefaultsAndEveryOption) {
   EXPECT_TRUE(o.keepSettings);
   EXPECT_TRUE(o.quiet);
 
+  const ParseRun last = Parse({"--first-board", "55537", "--boards", "10000"});
+  ASSERT_TRUE(last.parsed.options) << last.err;
+  EXPECT_EQ(last.parsed.options->firstBoard, 55537u);
+
   const ParseRun config = Parse({"--config", "boards.json"});
   ASSERT_TRUE(config.parsed.options);
   EXPECT_EQ(config.parsed.options->configFile, "boards.json");
@@ -72,6 +76,10 @@ TEST(BoardOptionsTest, BadValuesExitWithTwoAndSayWhy) {
       {"--frobnicate"},
       {"extra"},
       {"--config", "a.json", "--boards", "2"},
+      {"--first-board", "0"},
+      {"--first-board", "65537"},
+      {"--first-board", "60001", "--boards", "5537"},
+      {"--config", "a.json", "--first-board", "2"},
   };
   for (const auto& args : cases) {
     const ParseRun run = Parse(args);

@@ -101,6 +101,22 @@ TEST(DefaultBoardsTest, StayDistinctAndInTheBenchmarkRange) {
   EXPECT_EQ(MacText(boards[9999].mac), "02:00:00:00:27:10");
 }
 
+// Programs playing one /16 together: numbered on, never meeting, still in 198.18.0.0/15.
+TEST(DefaultBoardsTest, NumberedFromAFirstBoardUpToAWholeSlash16) {
+  const auto tail = DefaultBoards(kMaxBoards, kMaxBoardNumber - kMaxBoards);
+  EXPECT_EQ(tail.front().description, "Stand-in board 55537");
+  EXPECT_EQ(tail.front(), DefaultBoard(kMaxBoardNumber - kMaxBoards));
+  EXPECT_EQ(MacText(tail.back().mac), "02:00:00:01:00:00");
+  EXPECT_EQ(DottedText(DefaultBoard(253 * 256 - 1).ipAddress), "198.18.255.253");
+  EXPECT_EQ(DottedText(DefaultBoard(253 * 256).ipAddress), "198.19.0.1");
+  EXPECT_EQ(DottedText(DefaultBoard(253 * 256).gateway), "198.19.0.254");
+  std::vector<std::uint32_t> addresses;
+  for (std::size_t i = 0; i < kMaxBoardNumber; ++i) addresses.push_back(DefaultBoard(i).ipAddress);
+  std::sort(addresses.begin(), addresses.end());
+  EXPECT_EQ(std::adjacent_find(addresses.begin(), addresses.end()), addresses.end());
+  EXPECT_EQ(addresses.back() >> 17, Ip(198, 18, 0, 0) >> 17);
+}
+
 TEST(IdentifyFormTest, TellsRequestsFromOtherDatagrams) {
   struct Case {
     const char* name;

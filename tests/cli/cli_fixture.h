@@ -59,6 +59,7 @@ class CliTest : public ::testing::Test {
   FakeSystem system;
   FakeClock clock;
   std::ostringstream out, err;
+  std::size_t expectedBoards = 0;  // what the command sized its endpoint for
   cli::InterfaceInventory inventory{{{"lo", 0x7F000001, 0xFF000000, 0, true, true, false}}, {"lo"}};
 
   // Set to make stdout or stderr a terminal of that encoding.
@@ -74,7 +75,10 @@ class CliTest : public ::testing::Test {
              std::chrono::duration_cast<std::chrono::system_clock::duration>(
                  clock.now.time_since_epoch());
     };
-    cli::CliEnvironment env{[this] { return std::make_unique<FakeEndpoint>(endpoint); },
+    cli::CliEnvironment env{[this](std::size_t expected) {
+                              expectedBoards = expected;
+                              return std::make_unique<FakeEndpoint>(endpoint);
+                            },
                             [this] { return inventory; },
                             system,
                             clock,

@@ -1,7 +1,10 @@
 // Datagrams that never reached the exchange are reported, never passed over.
 #include <gtest/gtest.h>
 
+#include "platform/udp_endpoint.h"
 #include "tests/cli/cli_fixture.h"
+#include "tools/pelinor-cli/output/printer.h"
+#include "tools/pelinor-cli/run/session.h"
 
 namespace pelinor::testing {
 namespace {
@@ -65,6 +68,36 @@ TEST_F(LossReportTest, ANonzeroCountEndsTheRunOnStderrWithTheRemedyForItsCause) 
       EXPECT_TRUE(text.ends_with(c.fastRemedy ? "on each tick.\n" : "a larger buffer.\n")) << text;
     }
   }
+}
+
+// The remedy names the buffer this run's datagrams needed, and with --fast
+// the --expect count that asks for it; the endpoint is sized by --expect.
+TEST_F(LossReportTest, TheRemedyIsSizedForWhatTheRunBrought) {
+  boards.resize(3);
+  endpoint.losses = {9997, 0};
+  Run({"search", "--fast"});
+  EXPECT_EQ(expectedBoards, 0u);
+  EXPECT_TRUE(Has(err.str(),
+                  "pelinor-cli: give --expect 10000 (the datagrams this run brought), so that the "
+                  "socket asks for a buffer of 8320000 bytes.\n"
+                  "pelinor-cli: raise net.core.rmem_max to at least 8320000 (sysctl -w "
+                  "net.core.rmem_max=8320000) or run with CAP_NET_ADMIN, so that the socket gets a "
+                  "larger buffer.\n"))
+      << err.str();
+
+  err.str("");
+  Run({"search", "--fast", "--expect", "20000"});
+  EXPECT_EQ(expectedBoards, 20000u);
+  EXPECT_FALSE(Has(err.str(), "give --expect")) << err.str();
+  EXPECT_TRUE(Has(err.str(), "raise net.core.rmem_max to at least 8320000 ")) << err.str();
+
+  EXPECT_EQ(cli::ReceiveBufferFor(0), kWantedReceiveBuffer);
+  EXPECT_EQ(cli::ReceiveBufferFor(20000), 20000 * 832);
+  EXPECT_EQ(cli::ReceiveBufferFor(1000000), 65536 * 832);
+  // The table's reserve grows with --expect as the buffer does, and stops where it stops.
+  EXPECT_EQ(cli::ReserveFor(0).records, 2048u);
+  EXPECT_EQ(cli::ReserveFor(20000).records, 20000u);
+  EXPECT_EQ(cli::ReserveFor(2000000000).records, 65536u);
 }
 
 TEST_F(LossReportTest, VerboseTellsEachNewLossAsItHappens) {

@@ -32,7 +32,7 @@ class PlainConfigureTest : public CliTest {
 };
 
 TEST_F(PlainConfigureTest, TheSessionsExchangeHasNoHooksAndConfiguresThroughThePlainCall) {
-  cli::CliEnvironment env{[this] { return std::make_unique<FakeEndpoint>(endpoint); },
+  cli::CliEnvironment env{[this](std::size_t) { return std::make_unique<FakeEndpoint>(endpoint); },
                           [this] { return inventory; },
                           system,
                           clock,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/cli_fixture.h"
@@ -168,19 +169,21 @@ TEST_F(SearchCommandTest, VerboseTellsEveryDatagramAndTheReceiveBuffer) {
             "pelinor-cli: received IdentityReply (187 bytes) from 127.0.0.2:9999\n");
 }
 
-// 300 replies waiting at once: the fast loop logs all of them on the first
-// tick, and "Search Complete" still comes with the fiftieth.
-TEST_F(SearchCommandTest, FastTakesEveryWaitingReplyOnEachTick) {
+// 300 replies waiting at once: the fast loop logs all of them before the
+// second tick, and "Search Complete" still comes with the fiftieth.
+TEST_F(SearchCommandTest, FastTakesEveryWaitingReplyBeforeTheNextTick) {
   AddBoards(300);
-  std::vector<std::string> afterTick;  // the output after tick 1, 2, ...
-  clock.onSleep = [&] { afterTick.push_back(out.str()); };
+  std::map<long, std::string> beforeTick;  // the output while waiting within tick k + 1
+  clock.onSleep = [&] {
+    beforeTick[static_cast<long>(clock.now.time_since_epoch() / std::chrono::milliseconds(100))] =
+        out.str();
+  };
   EXPECT_EQ(Run({"search", "--fast"}), cli::kExitSuccess);
-  afterTick.push_back(out.str());
 
-  ASSERT_EQ(afterTick.size(), 50u);  // the fiftieth tick ends it
-  EXPECT_EQ(Count(afterTick[0], "Response from"), 300u);
-  EXPECT_EQ(Count(afterTick[48], "Search Complete"), 0u);
-  EXPECT_EQ(Count(afterTick[49], "Search Complete"), 1u);
+  ASSERT_EQ(beforeTick.rbegin()->first, 49);  // the fiftieth tick, at 4.9 s, ends it
+  EXPECT_EQ(Count(beforeTick[0], "Response from"), 300u);
+  EXPECT_EQ(Count(beforeTick[49], "Search Complete"), 0u);
+  EXPECT_EQ(Count(out.str(), "Search Complete"), 1u);
   EXPECT_DOUBLE_EQ(clock.SecondsSinceStart(), 4.9);
 }
 

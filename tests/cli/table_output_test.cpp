@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/cli_fixture.h"
+#include "tools/pelinor-cli/commands/board_conflicts.h"
 
 namespace pelinor::testing {
 namespace {
@@ -41,6 +42,53 @@ TEST(TableJson, ListsEveryEntryInTableOrderWithItsFields) {
   EXPECT_EQ(parsed[1]["ip"], "0.0.0.0");
   EXPECT_EQ(parsed[1]["dhcp"], true);
   EXPECT_EQ(parsed[1]["octet6"], 7);
+}
+
+// The writer as it was: a document per board, dumped with an indent of two.
+std::string DocumentTableJson(const std::vector<BoardRecord>& table, const cli::EntryFlags* flags) {
+  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    boards.push_back(cli::BoardJson(table[i], flags != nullptr ? &flags->at(i) : nullptr));
+  }
+  return boards.dump(2) + "\n";
+}
+
+// Written straight from the table, the bytes are those of the document
+// writer, whatever the boards' texts hold: every byte from 1 to 255, the
+// characters JSON escapes, a text running into the sender, a DHCP board.
+TEST(TableJson, TheSameBytesAsTheDocumentWriter) {
+  std::vector<BoardRecord> table;
+  for (int first = 1; first < 256; first += 79) {
+    Board board;
+    board.mac[5] = static_cast<std::uint8_t>(first);
+    board.description.clear();
+    for (int byte = first; byte < std::min(first + 79, 256); ++byte) {
+      board.description += static_cast<char>(byte);
+    }
+    table.push_back(Received(board));
+  }
+  Board escapes;
+  escapes.description = "\"\\/\b\f\n\r\t\x1f\x7f \"quoted\" C:\\path\xa0\xff";
+  table.push_back(Received(escapes, "198.18.255.254"));
+  Board full;
+  full.description = std::string(80, '"');
+  table.push_back(Received(full));
+  Board dhcp;
+  dhcp.ip = {0, 0, 0, 0};
+  dhcp.octet6 = 255;
+  dhcp.description.clear();
+  table.push_back(Received(dhcp, ""));
+
+  cli::EntryFlags flags(table.size());
+  flags[1] = {cli::kDuplicateIp};
+  flags[2] = {cli::kMacFromSeveralSenders, cli::kMacAnswersDiffer, "odd \"name\"\x01"};
+  for (const cli::EntryFlags* given : {static_cast<const cli::EntryFlags*>(nullptr),
+                                       static_cast<const cli::EntryFlags*>(&flags)}) {
+    EXPECT_EQ(cli::TableJson(table, given), DocumentTableJson(table, given));
+  }
+  EXPECT_EQ(cli::TableJson({}, &flags), DocumentTableJson({}, &flags));
+  const std::vector<BoardRecord> one(1, table.back());
+  EXPECT_EQ(cli::TableJson(one), DocumentTableJson(one, nullptr));
 }
 
 TEST(TableJson, EmptyTableIsAnEmptyArray) {

@@ -325,5 +325,23 @@ TEST_F(SearchTest, ReservedStorageIsTakenAtEachSearchAndStartsEmpty) {
   EXPECT_EQ(exchange.LogText(), kUsingLine);
 }
 
+// A front end that prints from the events asks for no log text: the events
+// and the table are the same, the text stays empty.
+TEST_F(SearchTest, WithoutLogTextTheEventsAndTheTableAreTheSame) {
+  struct Count final : ExchangeListener {
+    int events = 0;
+    void OnEvent(const ExchangeEvent&) override { ++events; }
+  } seen;
+  exchange.AddListener(seen);
+  exchange.SetLogTextKept(false);
+  exchange.Tick();
+  Arrive(BoardReply{}.Bytes());
+  exchange.Tick();
+  EXPECT_EQ(seen.events, 2);  // the search started, the board answered
+  EXPECT_EQ(exchange.BoardTable().size(), 1u);
+  EXPECT_TRUE(exchange.LogText().empty());
+  exchange.RemoveListener(seen);
+}
+
 }  // namespace
 }  // namespace pelinor::testing

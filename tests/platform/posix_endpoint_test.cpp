@@ -176,6 +176,45 @@ TEST(PosixEndpoint, ReceivesIntoKeptStorageWithTheSendersDottedText) {
   EXPECT_EQ(into.senderAddress, senders[2]);  // left as it was
 }
 
+// Handed over where the queue keeps it: the same bytes, sender text and
+// port as a receive into kept storage gives, each datagram once; an
+// over-long one is lost without reaching the handler.
+TEST(PosixEndpoint, HandsEachDatagramOverWhereItIsKept) {
+  struct Seen final : DatagramHandler {
+    std::vector<ReceivedDatagram> datagrams;
+    void Handle(const DatagramView& d) override {
+      datagrams.push_back(
+          {{d.bytes.begin(), d.bytes.end()}, std::string(d.senderAddress), d.senderPort});
+    }
+  };
+  PosixEndpoint endpoint;
+  ASSERT_TRUE(endpoint.Create());
+  const int port = LocalPort(endpoint);
+  Sender board("127.10.100.255");
+  ASSERT_TRUE(board.Bound());
+  ASSERT_TRUE(board.SendTo(port, std::vector<std::uint8_t>(kIdentityReplySize, 1)));
+  ASSERT_TRUE(board.SendTo(port, std::vector<std::uint8_t>(kMaxDatagramSize + 1, 2)));
+  ASSERT_TRUE(board.SendTo(port, std::vector<std::uint8_t>(7, 3)));
+  LetArrive();
+  Seen seen;
+  ReceivedDatagram scratch;
+  ASSERT_TRUE(endpoint.ReceiveAndHandle(scratch, kMaxDatagramSize, seen));
+  EXPECT_FALSE(endpoint.ReceiveAndHandle(scratch, kMaxDatagramSize, seen));
+  EXPECT_EQ(endpoint.LastError(), SocketError::TooLong);
+  ASSERT_TRUE(endpoint.ReceiveAndHandle(scratch, kMaxDatagramSize, seen));
+  EXPECT_FALSE(endpoint.ReceiveAndHandle(scratch, kMaxDatagramSize, seen));
+  EXPECT_EQ(endpoint.LastError(), SocketError::WouldBlock);
+  ASSERT_EQ(seen.datagrams.size(), 2u);
+  EXPECT_EQ(seen.datagrams[0].bytes, std::vector<std::uint8_t>(kIdentityReplySize, 1));
+  EXPECT_EQ(seen.datagrams[1].bytes, std::vector<std::uint8_t>(7, 3));
+  for (const ReceivedDatagram& d : seen.datagrams) {
+    EXPECT_EQ(d.senderAddress, "127.10.100.255");
+    EXPECT_EQ(d.senderPort, seen.datagrams[0].senderPort);
+    EXPECT_NE(d.senderPort, 0);
+  }
+  EXPECT_TRUE(scratch.bytes.empty());  // the bytes were never copied out
+}
+
 std::vector<std::uint8_t> NumberedReply(int i) {
   std::vector<std::uint8_t> reply = EncodeIdentityReply(BoardRecord{});
   reply[1] = static_cast<std::uint8_t>(i >> 8);
@@ -214,7 +253,8 @@ TEST(PosixEndpoint, KeepsABurstOf4000RepliesWholeWithTheStockBuffer) {
 }
 
 // Every datagram sent is either handed on or counted: by the system when its
-// buffer was full, by the queue past its bound.
+// buffer was full, by the queue past its byte bound. Past its count of
+// slots the queue reads no more: the rest waits in the socket.
 TEST(PosixEndpoint, CountsWhatTheSystemAndTheQueueCouldNotKeep) {
   const struct {
     const char* name;
@@ -224,7 +264,8 @@ TEST(PosixEndpoint, CountsWhatTheSystemAndTheQueueCouldNotKeep) {
     bool queueDrops;
   } cases[] = {
       {"burst past the stock buffer, not drained in time", StockBuffer(), 1000, true, false},
-      {"burst past a queue of 100", StockBuffer({100, 1 << 20}), 300, false, true},
+      {"burst past a queue of 100 slots", StockBuffer({100, 1 << 20}), 300, false, false},
+      {"burst past a queue of 4 KiB", StockBuffer({100, 4096}), 300, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

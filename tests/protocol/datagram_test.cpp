@@ -84,7 +84,9 @@ TEST(DecodeDatagram, MacRepliesReadBytesOneToSix) {
 }
 
 // Kept storage holds whatever the last datagram left; decoding into it must
-// give exactly the value a fresh decode returns, byte for byte.
+// give exactly the value a fresh decode returns, byte for byte. A reply
+// decoded straight into a record (a table's entry) is that same record, and
+// any other kind leaves the record as it was.
 TEST(DecodeDatagram, IntoKeptStorageEqualsAFreshDecode) {
   struct Case {
     const char* name;
@@ -120,6 +122,14 @@ TEST(DecodeDatagram, IntoKeptStorageEqualsAFreshDecode) {
         EXPECT_EQ(kept.record, fresh.record);
         EXPECT_EQ(kept.mac, fresh.mac);
         EXPECT_EQ(kept.macChanged, fresh.macChanged);
+
+        BoardRecord entry = kept.record;
+        entry.bytes[record_offset::kDescription] ^= 0xA5;
+        const BoardRecord before = entry;
+        const bool reply = DecodeIdentityReply(c.datagram, sender, entry);
+        EXPECT_EQ(reply, fresh.kind == DatagramKind::IdentityReply);
+        EXPECT_EQ(IsIdentityReply(c.datagram), reply);
+        EXPECT_EQ(entry, reply ? fresh.record : before);
       }
     }
   }

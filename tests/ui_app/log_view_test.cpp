@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -19,6 +23,8 @@ void ExpectShowsWhole(const QPlainTextEdit& edit, const std::string& log) {
   QPlainTextEdit reference;
   reference.setPlainText(QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size())));
   ASSERT_EQ(edit.toPlainText(), reference.toPlainText());
+  // The raw text keeps what the plain text makes alike (a no-break space is a space there).
+  ASSERT_EQ(edit.document()->toRawText(), reference.document()->toRawText());
   ASSERT_EQ(edit.blockCount(), reference.blockCount());
   EXPECT_EQ(edit.textCursor().position(), 0);
   EXPECT_FALSE(edit.textCursor().hasSelection());
@@ -64,10 +70,15 @@ Step Grow(std::string lines) {
 Step Become(std::string text) {
   return {[text](std::string& log, QPlainTextEdit&) { log = text; }, false, true};
 }
-Step UserTypes(std::string typed, std::string lines) {
-  return {[typed, lines](std::string& log, QPlainTextEdit& edit) {
+Step UserTypes(std::string typed, std::string lines, int at = -1) {
+  return {[typed, lines, at](std::string& log, QPlainTextEdit& edit) {
             edit.setFocus();
             edit.moveCursor(QTextCursor::End);
+            if (at >= 0) {
+              QTextCursor caret = edit.textCursor();
+              caret.setPosition(at);
+              edit.setTextCursor(caret);
+            }
             QTest::keyClicks(
                 &edit, QString::fromLatin1(typed.data(), static_cast<qsizetype>(typed.size())));
             log += lines;
@@ -117,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"TypedTextIsReplaced",
                  kUsing,
                  {UserTypes("typed", kBoard), Grow(kBoard), UserTypes("\b\b\b", ""), Grow(kBoard)}},
+        Scenario{"TypedInTheMiddleOfTheLog",
+                 kUsing + kBoard + kBoard,
+                 {UserTypes("\b\bab", kBoard, 70), Grow(kBoard), UserTypes("z", "", 0),
+                  UserTypes("\b\b", "", 200)}},
+        Scenario{"ANoBreakSpaceInPlaceOfASpace",
+                 kUsing + kBoard,
+                 {Become(kUsing + "Response from 127.0.0.2: Lab\xa0"
+                                  "bench\r\n"),
+                  Grow(kBoard)}},
         Scenario{"SameLengthOtherText",
                  kUsing + kBoard,
                  {Become(kUsing + std::string(kBoard.size(), 'x')), Grow(kBoard)}},
@@ -153,6 +173,50 @@ TEST(LogViewAttach, ANewControlGetsTheWholeText) {
   view.Show(kUsing + kBoard, 1);
   EXPECT_FALSE(view.LastShowAppended());
   ExpectShowsWhole(second, kUsing + kBoard);
+}
+
+// What the window system holds of a shown control once the events of a
+// refresh were handled (its own repaints only) is what a repaint of the
+// whole control then draws: new lines in sight are drawn, the scroll bar
+// moves on; and the scroll bars are those of lines simply appended.
+TEST(LogViewPaint, ARefreshDrawsWhatAWholeRepaintDraws) {
+  const auto makeEdit = [](QPlainTextEdit& edit) {
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.setFocusPolicy(Qt::NoFocus);  // no caret, which blinks
+    edit.resize(300, 160);
+    edit.show();
+  };
+  const auto drawn = [](QPlainTextEdit& edit) {
+    QApplication::processEvents();
+    return edit.screen()->grabWindow(edit.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  QPlainTextEdit edit;
+  QPlainTextEdit plain;
+  makeEdit(edit);
+  makeEdit(plain);
+  LogView view;
+  view.Attach(&edit);
+  std::string log = kUsing;
+  view.Show(log, 1);
+  plain.setPlainText(QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size())));
+  drawn(edit);
+  for (int i = 0; i < 6; ++i) {  // in sight at first, then below it
+    SCOPED_TRACE("refresh " + std::to_string(i + 1));
+    log += kBoard;
+    view.Show(log, 1);
+    ASSERT_TRUE(view.LastShowAppended());
+    QTextCursor end(plain.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromLatin1(kBoard.data(), static_cast<qsizetype>(kBoard.size())));
+    const QImage shown = drawn(edit);
+    edit.repaint();
+    EXPECT_TRUE(shown == drawn(edit));
+    drawn(plain);
+    EXPECT_EQ(edit.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
+    EXPECT_EQ(edit.verticalScrollBar()->pageStep(), plain.verticalScrollBar()->pageStep());
+    EXPECT_EQ(edit.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
+  }
+  EXPECT_GT(edit.verticalScrollBar()->maximum(), 0) << "the last lines came below the view";
 }
 
 TEST(LogViewAttach, NothingHappensWithoutAControl) {

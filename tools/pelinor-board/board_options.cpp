@@ -20,6 +20,8 @@ Examples:
       the boards of boards.json; every reply 200 ms late, one in ten lost
   pelinor-board --boards 4000 --quiet
       a burst of 4000 replies for each search, without a log line each
+  pelinor-board --boards 10000 --first-board 10001 --loopback-senders --quiet
+      boards 10001 to 20000, beside another program playing boards 1 to 10000
   tests/netns/run-isolated sh -c 'pelinor-board --boards 2 --loopback-senders & sleep 0.3; pelinor-cli search'
       try Pelinor without hardware, in a private network namespace
   pelinor-board --ready-file /tmp/boards.ready &
@@ -54,8 +56,14 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
   BoardOptions options;
   auto* boards = app.add_option("--boards", options.boards, "number of default boards (default 1)")
                      ->check(CLI::Range(std::size_t{1}, kMaxBoards));
+  auto* first =
+      app.add_option("--first-board", options.firstBoard,
+                     "number of the first default board, for several programs playing one "
+                     "network together (default 1)")
+          ->check(CLI::Range(std::size_t{1}, kMaxBoardNumber));
   app.add_option("--config", options.configFile, "read the boards from this JSON file")
-      ->excludes(boards);
+      ->excludes(boards)
+      ->excludes(first);
   app.add_flag("--loopback-senders", options.loopbackSenders,
                "board i answers from 127.0.0.(i+2), continuing in 127.0.1.1 and on");
   app.add_option("--drop", options.drop, "chance from 0 to 1 that a reply is lost (default 0)")
@@ -76,6 +84,11 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error, out, err);
     return {std::nullopt, code == 0 ? 0 : kUsageError};
+  }
+  if (options.firstBoard - 1 + options.boards > kMaxBoardNumber) {
+    err << "--first-board: boards " << options.firstBoard << " to "
+        << options.firstBoard - 1 + options.boards << " go past board " << kMaxBoardNumber << "\n";
+    return {std::nullopt, kUsageError};
   }
   return {options, 0};
 }

@@ -11,7 +11,8 @@ namespace pelinor {
 
 struct BoardOptions {
   std::size_t boards = 1;
-  std::string configFile;  // empty: the default boards
+  std::size_t firstBoard = 1;  // the number of the first default board
+  std::string configFile;      // empty: the default boards
   bool loopbackSenders = false;
   double drop = 0.0;          // chance that a reply is not sent
   std::uint32_t delayMs = 0;  // each reply waits this long

@@ -11,23 +11,30 @@ constexpr std::uint8_t kGatewayHost = 254;
 
 BoardSettings DefaultBoard(std::size_t index) {
   const std::size_t n = index + 1;
-  const auto block = static_cast<std::uint8_t>(index / kHostsPerBlock);
+  const std::size_t blocks = index / kHostsPerBlock;
+  // Past 256 blocks of 198.18 the boards go on in 198.19: still the bench range.
+  const auto second = static_cast<std::uint8_t>(18 + blocks / 256);
+  const auto block = static_cast<std::uint8_t>(blocks);
   const auto host = static_cast<std::uint8_t>(index % kHostsPerBlock + 1);
   BoardSettings board;
-  board.mac = {
-      0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+  board.mac = {0x02,
+               0x00,
+               0x00,
+               static_cast<std::uint8_t>(n >> 16),
+               static_cast<std::uint8_t>(n >> 8),
+               static_cast<std::uint8_t>(n)};
   board.description = "Stand-in board " + std::to_string(n);
-  board.ipAddress = FromDottedOctets({198, 18, block, host});
+  board.ipAddress = FromDottedOctets({198, second, block, host});
   board.netMask = FromDottedOctets({255, 255, 255, 0});
-  board.gateway = FromDottedOctets({198, 18, block, kGatewayHost});
+  board.gateway = FromDottedOctets({198, second, block, kGatewayHost});
   board.octet6 = static_cast<std::uint8_t>(n);
   return board;
 }
 
-std::vector<BoardSettings> DefaultBoards(std::size_t count) {
+std::vector<BoardSettings> DefaultBoards(std::size_t count, std::size_t first) {
   std::vector<BoardSettings> boards;
   boards.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) boards.push_back(DefaultBoard(i));
+  for (std::size_t i = 0; i < count; ++i) boards.push_back(DefaultBoard(first + i));
   return boards;
 }
 

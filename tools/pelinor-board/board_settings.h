@@ -24,12 +24,16 @@ struct BoardSettings {
 // The description field keeps one byte for the terminator.
 inline constexpr std::size_t kMaxDescriptionSize = kTextFieldSize - 1;
 inline constexpr std::size_t kMaxBoards = 10000;
+// Several programs together may play a whole /16 of boards (--first-board).
+inline constexpr std::size_t kMaxBoardNumber = 65536;
 
-// Board n (counted from 1) of the default set: MAC 02:00:00:00:HH:LL with HHLL = n,
-// address 198.18.B.H with B = (n-1)/253 and H = (n-1)%253 + 1, mask 255.255.255.0,
-// gateway 198.18.B.254, octet6 = n mod 256, description "Stand-in board n".
+// Board n (counted from 1) of the default set: MAC 02:00:00:UU:HH:LL with UUHHLL = n,
+// address 198.S.B.H with B = (n-1)/253 taken modulo 256, S = 18 + (n-1)/253/256 and
+// H = (n-1)%253 + 1, mask 255.255.255.0, gateway 198.S.B.254, octet6 = n mod 256,
+// description "Stand-in board n".
 BoardSettings DefaultBoard(std::size_t index);
-std::vector<BoardSettings> DefaultBoards(std::size_t count);
+// `count` boards numbered from first + 1.
+std::vector<BoardSettings> DefaultBoards(std::size_t count, std::size_t first = 0);
 
 // A board only ever takes an address that can name one station: not a group
 // address (bit 0 of the first byte), not all zeros, not the broadcast address.

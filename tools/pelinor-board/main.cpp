@@ -132,7 +132,7 @@ class BoardLoop {
 
   std::optional<std::uint32_t> Source(std::size_t board) const {
     if (!options_.loopbackSenders) return std::nullopt;
-    return LoopbackSource(board);
+    return LoopbackSource(options_.firstBoard - 1 + board);
   }
 
   std::string Describe(std::string_view verb, const PendingReply& pending) const {
@@ -158,8 +158,9 @@ std::string StartLine(const BoardOptions& options, std::size_t boards) {
   std::string line = "pelinor-board: " + std::to_string(boards) + " board" +
                      (boards == 1 ? "" : "s") + " on UDP port " + std::to_string(kBoardPort);
   if (options.loopbackSenders) {
-    line += ", answering from " + DottedText(LoopbackSource(0));
-    if (boards > 1) line += " to " + DottedText(LoopbackSource(boards - 1));
+    const std::size_t first = options.firstBoard - 1;
+    line += ", answering from " + DottedText(LoopbackSource(first));
+    if (boards > 1) line += " to " + DottedText(LoopbackSource(first + boards - 1));
   }
   if (options.delayMs > 0) line += ", delay " + std::to_string(options.delayMs) + " ms";
   if (options.drop > 0.0) {
@@ -182,7 +183,7 @@ int Main(int argc, char** argv) {
 
   std::vector<BoardSettings> boards;
   if (options.configFile.empty()) {
-    boards = DefaultBoards(options.boards);
+    boards = DefaultBoards(options.boards, options.firstBoard - 1);
   } else {
     BoardConfig config = ReadBoardConfig(options.configFile);
     if (!config.error.empty()) {

@@ -62,8 +62,8 @@ void AddCommon(CLI::App& command, CommonText& text) {
                    "Send to every IPv4 interface that is up and can broadcast, and to the "
                    "loopback one (e.g. --all-interfaces)");
   command.add_flag("--fast", text.fast,
-                   "Take every waiting reply on each 100 ms tick instead of one, so that large "
-                   "networks are listed before \"Search Complete\" (e.g. --fast)");
+                   "Take every reply as it arrives instead of one on each 100 ms tick, so that "
+                   "large networks are listed before \"Search Complete\" (e.g. --fast)");
   command.add_flag("--verbose", text.verbose,
                    "One line on stderr per datagram sent and received, and the receive buffer "
                    "size (e.g. --verbose)");
@@ -180,7 +180,8 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
   search
       ->add_option("--expect", expect,
                    "Exit 1 when fewer than N distinct boards answer; with --fast the search "
-                   "ends as soon as N have answered (e.g. --expect 3)")
+                   "ends as soon as N have answered. The receive buffer asked for holds N "
+                   "replies (e.g. --expect 3)")
       ->type_name("N");
 
   CommonText configureCommon;
@@ -318,6 +319,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
       return kExitUsage;
     }
     settings.common = std::move(*common.value);
+    settings.common.expect = settings.expect;
     settings.format = json        ? TableFormat::Json
                       : csv       ? TableFormat::Csv
                       : tableText ? TableFormat::Table

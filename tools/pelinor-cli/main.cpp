@@ -10,6 +10,7 @@
 #include "platform/udp_endpoint.h"
 #include "tools/pelinor-cli/cli_app.h"
 #include "tools/pelinor-cli/output/fd_output.h"
+#include "tools/pelinor-cli/output/printer.h"
 
 namespace {
 
@@ -59,7 +60,15 @@ int main(int argc, char** argv) {
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
-  pelinor::cli::CliEnvironment env{[&options] { return pelinor::MakeUdpEndpoint(options); },
+  pelinor::cli::CliEnvironment env{[&options](std::size_t expectedBoards) {
+                                     pelinor::UdpEndpointOptions asked = options;
+                                     // A buffer given in the environment is kept as it is.
+                                     if (asked.receiveBuffer == 0) {
+                                       asked.receiveBuffer =
+                                           pelinor::cli::ReceiveBufferFor(expectedBoards);
+                                     }
+                                     return pelinor::MakeUdpEndpoint(asked);
+                                   },
                                    pelinor::cli::ReadInterfaceInventory,
                                    system,
                                    clock,

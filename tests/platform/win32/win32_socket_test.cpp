@@ -139,7 +139,9 @@ TEST_F(Win32Socket, DropsADatagramOver1500BytesAndKeepsTheNextWhole) {
   EXPECT_EQ(endpoint->LastError(), SocketError::WouldBlock);
 }
 
-TEST_F(Win32Socket, DrainsIntoTheBoundedQueueAndCountsWhatItRefused) {
+// A full queue reads no more: what it has no slot for waits in the socket,
+// and nothing is lost.
+TEST_F(Win32Socket, DrainsIntoTheBoundedQueueAndLeavesTheRestInTheSocket) {
   UdpEndpointOptions options;
   options.queue.datagrams = 10;
   auto endpoint = MakeUdpEndpoint(options);
@@ -150,15 +152,17 @@ TEST_F(Win32Socket, DrainsIntoTheBoundedQueueAndCountsWhatItRefused) {
   SendAll(sender, *endpoint, PortOf(*endpoint), burst);  // 0..9 taken in
   EXPECT_EQ(endpoint->Losses().queue, 0u) << "one drain reads at most one queue's worth";
 
-  // With room for one, a drain keeps 10 and refuses 11..19; 20..24 wait.
+  // With room for one, a drain keeps 10 and reads no further; 11..24 wait.
   ASSERT_EQ(endpoint->ReceiveFrom(kMaxDatagramSize).value_or(ReceivedDatagram{}).bytes, Bytes{0});
   endpoint->Drain();
-  EXPECT_EQ(endpoint->Losses().queue, 9u);
+  EXPECT_EQ(endpoint->Losses().queue, 0u);
   EXPECT_EQ(endpoint->Losses().system, 0u);
   EXPECT_FALSE(endpoint->Losses().systemKnown);
   std::vector<int> taken;
   while (auto got = endpoint->ReceiveFrom(kMaxDatagramSize)) taken.push_back(got->bytes.at(0));
-  EXPECT_EQ(taken, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21, 22, 23, 24}));
+  std::vector<int> all(24);
+  for (int i = 0; i < 24; ++i) all[static_cast<std::size_t>(i)] = i + 1;
+  EXPECT_EQ(taken, all);
 }
 
 TEST_F(Win32Socket, ASendToAClosedPortLeavesTheNextReceiveClean) {

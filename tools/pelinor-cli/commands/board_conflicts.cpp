@@ -1,19 +1,15 @@
 #include "tools/pelinor-cli/commands/board_conflicts.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "tools/pelinor-cli/commands/name_list.h"
 
 namespace pelinor::cli {
 
 namespace {
-
-void Flag(ConflictReport& report, std::size_t entry, const char* name) {
-  auto& flags = report.perEntry[entry];
-  if (std::find(flags.begin(), flags.end(), name) == flags.end()) flags.emplace_back(name);
-}
 
 std::string JoinTexts(const std::vector<std::string>& texts) {
   std::string joined;
@@ -28,13 +24,6 @@ int PrefixLength(std::uint32_t mask) {
   int length = 0;
   for (std::uint32_t bit = 0x80000000u; bit != 0 && (mask & bit) != 0; bit >>= 1) ++length;
   return length;
-}
-
-// The entries of each MAC in table order.
-std::map<MacAddress, std::vector<std::size_t>> EntriesByMac(const std::vector<BoardRecord>& table) {
-  std::map<MacAddress, std::vector<std::size_t>> byMac;
-  for (std::size_t i = 0; i < table.size(); ++i) byMac[table[i].Mac()].push_back(i);
-  return byMac;
 }
 
 bool SeveralSenders(const std::vector<BoardRecord>& table,
@@ -61,90 +50,48 @@ std::vector<std::string> SendersOf(const std::vector<BoardRecord>& table,
   return senders;
 }
 
-void FindDuplicateIps(const std::vector<BoardRecord>& table, ConflictReport& report) {
-  std::map<std::uint32_t, std::vector<std::size_t>> byIp;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (!table[i].UsesDhcp()) byIp[table[i].IpAddress()].push_back(i);
-  }
-  for (const auto& [ip, entries] : byIp) {
-    std::vector<std::string> macs;
-    for (const std::size_t i : entries) {
-      const std::string mac = MacText(table[i].Mac());
-      if (std::find(macs.begin(), macs.end(), mac) == macs.end()) macs.push_back(mac);
-    }
-    if (macs.size() < 2) continue;
-    for (const std::size_t i : entries) Flag(report, i, kDuplicateIp);
-    report.messages.push_back("IP address " + DottedText(ip) + " is used by " +
-                              std::to_string(macs.size()) + " boards: " + JoinTexts(macs));
-  }
+std::uint64_t MacKey(const MacAddress& mac) {
+  std::uint64_t key = 0;
+  for (const std::uint8_t byte : mac) key = (key << 8) | byte;
+  return key;
 }
 
-void FindMacConflicts(const std::vector<BoardRecord>& table, ConflictReport& report) {
-  for (const auto& [mac, entries] : EntriesByMac(table)) {
-    const bool severalSenders = SeveralSenders(table, entries);
-    const bool differ = AnswersDiffer(table, entries);
-    if (!severalSenders && !differ) continue;
-    for (const std::size_t i : entries) {
-      if (severalSenders) Flag(report, i, kMacFromSeveralSenders);
-      if (differ) Flag(report, i, kMacAnswersDiffer);
-    }
-    std::string message = "MAC " + MacText(mac) + " answered";
-    if (severalSenders) message += " from " + JoinTexts(SendersOf(table, entries));
-    if (differ)
-      message += severalSenders ? " with different settings" : " with different settings each time";
-    if (severalSenders && differ) message += "; configure it with --sender naming one of them";
-    report.messages.push_back(message);
-  }
-}
+// A MAC or IP address that more than one entry has; entries is filled only
+// for those that turn out to be conflicts.
+struct Group {
+  explicit Group(std::size_t firstEntry) : first(firstEntry) {}
+  std::size_t first;      // its first entry
+  bool conflict = false;  // duplicate IP: another MAC; MAC: another sender or answer
+  bool severalSenders = false;
+  bool differ = false;
+  std::vector<std::size_t> entries;
+};
 
-void FindMaskAndNetworkFaults(const std::vector<BoardRecord>& table,
-                              const std::vector<Ipv4Interface>& host, ConflictReport& report) {
-  std::vector<const Ipv4Interface*> networks;
-  for (const Ipv4Interface& link : host) {
-    if (link.up) networks.push_back(&link);
+// Flags an entry carries, set in one pass over the table and named in this order.
+enum EntryFlag : std::uint8_t {
+  kFlagDuplicateIp = 1,
+  kFlagSeveralSenders = 2,
+  kFlagAnswersDiffer = 4,
+  kFlagMask = 8,
+  kFlagOutside = 16,
+};
+
+struct PairHash {
+  std::size_t operator()(const std::pair<std::uint64_t, std::uint32_t>& key) const {
+    return std::hash<std::uint64_t>()(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
   }
-  std::set<std::pair<MacAddress, std::uint32_t>> maskReported, outsideReported;
-  std::vector<std::size_t> outside;  // one entry per board and address, in table order
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const BoardRecord& record = table[i];
-    const std::string mac = MacText(record.Mac());
-    if (!ContiguousMask(record.NetMask())) {
-      Flag(report, i, kMaskNotContiguous);
-      if (maskReported.emplace(record.Mac(), record.NetMask()).second) {
-        report.messages.push_back("board " + mac + ": net mask " + DottedText(record.NetMask()) +
-                                  " is not contiguous");
-      }
-    }
-    if (record.UsesDhcp()) continue;
-    const std::uint32_t ip = record.IpAddress();
-    const bool inside = std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
-      return (n->address & n->netMask) == (ip & n->netMask);
-    });
-    if (inside) continue;
-    Flag(report, i, kOutsideHostNetworks);
-    if (outsideReported.emplace(record.Mac(), ip).second) outside.push_back(i);
+};
+
+// The conflicting groups of a map, in the order of their keys.
+template <typename Key>
+std::vector<std::pair<Key, Group*>> Conflicting(std::unordered_map<Key, Group>& groups) {
+  std::vector<std::pair<Key, Group*>> found;
+  for (auto& [key, group] : groups) {
+    if (group.conflict) found.emplace_back(key, &group);
   }
-  if (outside.empty()) return;
-  std::vector<std::string> names;
-  for (const Ipv4Interface* n : networks) {
-    names.push_back(n->name + " " + DottedText(n->address & n->netMask) + "/" +
-                    std::to_string(PrefixLength(n->netMask)));
-  }
-  const std::string where = "none of this host's networks (" +
-                            (names.empty() ? std::string("none") : JoinTexts(names)) + ")";
-  if (outside.size() == 1) {
-    const BoardRecord& record = table[outside.front()];
-    report.messages.push_back("board " + MacText(record.Mac()) + ": IP address " +
-                              DottedText(record.IpAddress()) + " is in " + where +
-                              "; it is reachable only after it is reconfigured");
-    return;
-  }
-  // A bench of boards fresh from the factory all sit outside: one line, not one each.
-  std::vector<std::string> macs;
-  for (const std::size_t i : outside) macs.push_back(MacText(table[i].Mac()));
-  report.messages.push_back(std::to_string(outside.size()) + " boards are in " + where + ": " +
-                            FirstNames(macs) +
-                            "; they are reachable only after they are reconfigured");
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return found;
 }
 
 }  // namespace
@@ -159,13 +106,132 @@ bool SameAnswer(const BoardRecord& a, const BoardRecord& b) {
   return std::equal(a.bytes.begin(), a.bytes.begin() + end, b.bytes.begin());
 }
 
+// One pass over the table finds every conflict; the entries of a MAC or an
+// address are gathered again only for the few that are conflicts. The
+// messages come as they always have: duplicate addresses in address order,
+// then MACs in MAC order, then masks in table order, then the boards outside the host's networks.
 ConflictReport FindConflicts(const std::vector<BoardRecord>& table,
                              const std::vector<Ipv4Interface>& host) {
   ConflictReport report;
   report.perEntry.resize(table.size());
-  FindDuplicateIps(table, report);
-  FindMacConflicts(table, report);
-  FindMaskAndNetworkFaults(table, host, report);
+  std::vector<const Ipv4Interface*> networks;
+  for (const Ipv4Interface& link : host) {
+    if (link.up) networks.push_back(&link);
+  }
+  std::string networkNames;
+  for (const Ipv4Interface* n : networks) {
+    if (!networkNames.empty()) networkNames += ", ";
+    networkNames += n->name + " " + DottedText(n->address & n->netMask) + "/" +
+                    std::to_string(PrefixLength(n->netMask));
+  }
+  if (networkNames.empty()) networkNames = "none";
+
+  std::unordered_map<std::uint64_t, Group> byMac;
+  std::unordered_map<std::uint32_t, Group> byIp;
+  byMac.reserve(table.size());
+  byIp.reserve(table.size());
+  std::vector<std::uint8_t> flags(table.size(), 0);
+  std::vector<std::string> entryMessages;  // masks in table order, then the networks
+  std::vector<std::size_t> outside;        // one entry per board and address, in table order
+  std::unordered_set<std::pair<std::uint64_t, std::uint32_t>, PairHash> maskReported,
+      outsideReported;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const BoardRecord& record = table[i];
+    const std::uint64_t mac = MacKey(record.Mac());
+    const auto [macGroup, newMac] = byMac.try_emplace(mac, i);
+    if (!newMac) {
+      Group& group = macGroup->second;
+      const BoardRecord& first = table[group.first];
+      group.severalSenders |= record.SenderAddress() != first.SenderAddress();
+      group.differ |= !SameAnswer(record, first);
+      group.conflict = group.severalSenders || group.differ;
+    }
+    if (!record.UsesDhcp()) {
+      const auto [ipGroup, newIp] = byIp.try_emplace(record.IpAddress(), i);
+      if (!newIp && record.Mac() != table[ipGroup->second.first].Mac()) {
+        ipGroup->second.conflict = true;
+      }
+    }
+    if (!ContiguousMask(record.NetMask())) {
+      flags[i] |= kFlagMask;
+      if (maskReported.emplace(mac, record.NetMask()).second) {
+        entryMessages.push_back("board " + MacText(record.Mac()) + ": net mask " +
+                                DottedText(record.NetMask()) + " is not contiguous");
+      }
+    }
+    if (record.UsesDhcp()) continue;
+    const std::uint32_t ip = record.IpAddress();
+    const bool inside = std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
+      return (n->address & n->netMask) == (ip & n->netMask);
+    });
+    if (inside) continue;
+    flags[i] |= kFlagOutside;
+    if (outsideReported.emplace(mac, ip).second) outside.push_back(i);
+  }
+  if (outside.size() == 1) {
+    const BoardRecord& record = table[outside.front()];
+    entryMessages.push_back("board " + MacText(record.Mac()) + ": IP address " +
+                            DottedText(record.IpAddress()) +
+                            " is in none of this host's networks (" + networkNames +
+                            "); it is reachable only after it is reconfigured");
+  } else if (!outside.empty()) {
+    // A bench of boards fresh from the factory all sit outside: one line, not one each.
+    std::vector<std::string> macs;
+    macs.reserve(outside.size());
+    for (const std::size_t i : outside) macs.push_back(MacText(table[i].Mac()));
+    entryMessages.push_back(std::to_string(outside.size()) +
+                            " boards are in none of this host's networks (" + networkNames +
+                            "): " + FirstNames(macs) +
+                            "; they are reachable only after they are reconfigured");
+  }
+
+  auto ipConflicts = Conflicting(byIp);
+  auto macConflicts = Conflicting(byMac);
+  if (!ipConflicts.empty() || !macConflicts.empty()) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const BoardRecord& record = table[i];
+      const auto mac = byMac.find(MacKey(record.Mac()));
+      if (mac->second.conflict) mac->second.entries.push_back(i);
+      if (record.UsesDhcp()) continue;
+      const auto ip = byIp.find(record.IpAddress());
+      if (ip->second.conflict) ip->second.entries.push_back(i);
+    }
+  }
+  for (const auto& [ip, group] : ipConflicts) {
+    std::vector<std::string> macs;
+    for (const std::size_t i : group->entries) {
+      flags[i] |= kFlagDuplicateIp;
+      const std::string mac = MacText(table[i].Mac());
+      if (std::find(macs.begin(), macs.end(), mac) == macs.end()) macs.push_back(mac);
+    }
+    report.messages.push_back("IP address " + DottedText(ip) + " is used by " +
+                              std::to_string(macs.size()) + " boards: " + JoinTexts(macs));
+  }
+  for (const auto& [key, group] : macConflicts) {
+    for (const std::size_t i : group->entries) {
+      if (group->severalSenders) flags[i] |= kFlagSeveralSenders;
+      if (group->differ) flags[i] |= kFlagAnswersDiffer;
+    }
+    const bool severalSenders = group->severalSenders;
+    const bool differ = group->differ;
+    std::string message = "MAC " + MacText(table[group->first].Mac()) + " answered";
+    if (severalSenders) message += " from " + JoinTexts(SendersOf(table, group->entries));
+    if (differ)
+      message += severalSenders ? " with different settings" : " with different settings each time";
+    if (severalSenders && differ) message += "; configure it with --sender naming one of them";
+    report.messages.push_back(message);
+  }
+  for (std::string& message : entryMessages) report.messages.push_back(std::move(message));
+
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (flags[i] == 0) continue;
+    auto& names = report.perEntry[i];
+    if ((flags[i] & kFlagDuplicateIp) != 0) names.emplace_back(kDuplicateIp);
+    if ((flags[i] & kFlagSeveralSenders) != 0) names.emplace_back(kMacFromSeveralSenders);
+    if ((flags[i] & kFlagAnswersDiffer) != 0) names.emplace_back(kMacAnswersDiffer);
+    if ((flags[i] & kFlagMask) != 0) names.emplace_back(kMaskNotContiguous);
+    if ((flags[i] & kFlagOutside) != 0) names.emplace_back(kOutsideHostNetworks);
+  }
   return report;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
-#include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
 #include "tools/pelinor-cli/commands/board_conflicts.h"
@@ -21,10 +21,30 @@ namespace pelinor::cli {
 
 namespace {
 
+// The distinct MACs of a board table that only grows during a search,
+// counted as entries are added: each entry is looked at once.
+class DistinctMacs {
+ public:
+  std::size_t Count(const std::vector<BoardRecord>& table) {
+    if (table.size() < looked_) {  // a new search started the table afresh
+      seen_.clear();
+      looked_ = 0;
+    }
+    for (; looked_ < table.size(); ++looked_) {
+      std::uint64_t key = 0;
+      for (const std::uint8_t byte : table[looked_].Mac()) key = (key << 8) | byte;
+      seen_.insert(key);
+    }
+    return seen_.size();
+  }
+
+ private:
+  std::unordered_set<std::uint64_t> seen_;
+  std::size_t looked_ = 0;
+};
+
 std::size_t DistinctBoards(const std::vector<BoardRecord>& table) {
-  std::set<MacAddress> macs;
-  for (const BoardRecord& record : table) macs.insert(record.Mac());
-  return macs.size();
+  return DistinctMacs().Count(table);
 }
 
 SettingsChange ChangeOf(const ConfigureSettings& settings) {
@@ -70,16 +90,19 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   // --raw promises the bytes as held, wherever they go.
   LogSink log = settings.format != TableFormat::Log ? LogSink::Discard()
                                                     : session.Print().OutLog(settings.raw);
-  // With --fast, --expect N ends the search once N boards answered; polling
-  // between ticks lets it end within a millisecond or so of the last reply.
+  // With --fast, --expect N ends the search at the reply that makes N
+  // distinct boards, asked after every datagram.
   SearchStop stop;
+  DistinctMacs answered;
   if (settings.common.fast && settings.expect > 0) {
-    stop.pollBetweenTicks = true;
     stop.done = [&] {
-      return DistinctBoards(session.Exchange().BoardTable()) >=
+      return answered.Count(session.Exchange().BoardTable()) >=
              static_cast<std::size_t>(settings.expect);
     };
   }
+  // The host's networks, for the conflict checks, are read before the
+  // search rather than after its last reply, which would then wait for them.
+  const InterfaceInventory host = env.readInventory();
   const auto start = env.clock.Now();
   const SearchEnd end = session.Driver().RunSearch(log, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
@@ -87,7 +110,7 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   ReportCutDrain(session, session.Print().Notes());
 
   const auto& table = session.Exchange().BoardTable();
-  const ConflictReport conflicts = HostConflicts(table, env);
+  const ConflictReport conflicts = FindConflicts(table, host.ipv4);
   if (settings.format == TableFormat::Json) session.Print().TableAsJson(table, &conflicts.perEntry);
   if (settings.format == TableFormat::Csv) {
     session.Print().TableAsCsv(table, &conflicts.perEntry);

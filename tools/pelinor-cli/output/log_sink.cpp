@@ -13,10 +13,18 @@ struct LogSink::Pieces {
     } else if (sink.lineEnds_ == LineEnds::AsHeld) {
       sink.pending_.append(text);
     } else {
-      // A "\r\n" the board sent ends a line as the program's own do.
-      for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
-        sink.pending_ += text[at];
+      // A "\r\n" the board sent ends a line as the program's own do; the
+      // bytes between carriage returns are copied in blocks.
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t carriageReturn = text.find('\r', at);
+        if (carriageReturn == std::string_view::npos) {
+          sink.pending_.append(text.substr(at));
+          break;
+        }
+        sink.pending_.append(text.substr(at, carriageReturn - at));
+        const bool pair = carriageReturn + 1 < text.size() && text[carriageReturn + 1] == '\n';
+        if (!pair) sink.pending_ += '\r';
+        at = carriageReturn + 1;
       }
     }
   }

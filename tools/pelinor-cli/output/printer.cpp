@@ -11,6 +11,13 @@
 
 namespace pelinor::cli {
 
+int ReceiveBufferFor(std::size_t boards) {
+  constexpr std::size_t kMostBoards = std::size_t{1} << 16;
+  const long long wanted =
+      static_cast<long long>(std::min(boards, kMostBoards)) * kBufferBytesPerReply;
+  return static_cast<int>(std::max<long long>(kWantedReceiveBuffer, wanted));
+}
+
 namespace {
 
 std::string SentKind(std::span<const std::uint8_t> bytes) {
@@ -280,7 +287,7 @@ void Printer::LostSoFar(const DatagramLosses& losses) const {
   *verbose_ << losses.queue << " past the program's queue)\n";
 }
 
-void Printer::Losses(const DatagramLosses& losses, int receiveBuffer, bool fast) const {
+void Printer::Losses(const DatagramLosses& losses, int receiveBuffer, const RunFigures& run) const {
   if (losses.Total() == 0 || quiet_) return;
   err_ << "pelinor-cli: " << losses.Total() << " datagrams were lost before they could be read (";
   if (losses.systemKnown) {
@@ -291,14 +298,20 @@ void Printer::Losses(const DatagramLosses& losses, int receiveBuffer, bool fast)
   if (receiveBuffer > 0) err_ << ", whose receive buffer holds " << receiveBuffer << " bytes";
   err_ << "; " << losses.queue << " past the program's own queue).\n";
   // The system drops only what arrives faster than it is read into a full
-  // buffer: a larger buffer is the remedy. The queue fills only while ticks
-  // take one datagram each.
+  // buffer: a larger buffer is the remedy, one that holds what this run
+  // brought. The queue fills only while ticks take one datagram each.
   if (losses.system > 0) {
-    err_ << "pelinor-cli: raise net.core.rmem_max to at least " << kWantedReceiveBuffer
-         << " (sysctl -w net.core.rmem_max=" << kWantedReceiveBuffer
+    const std::size_t brought = run.taken + static_cast<std::size_t>(losses.Total());
+    const int needed = ReceiveBufferFor(brought);
+    if (run.fast && static_cast<std::size_t>(run.expect) < brought) {
+      err_ << "pelinor-cli: give --expect " << brought << " (the datagrams this run brought), "
+           << "so that the socket asks for a buffer of " << needed << " bytes.\n";
+    }
+    err_ << "pelinor-cli: raise net.core.rmem_max to at least " << needed
+         << " (sysctl -w net.core.rmem_max=" << needed
          << ") or run with CAP_NET_ADMIN, so that the socket gets a larger buffer.\n";
   }
-  if (losses.queue > 0 && !fast) {
+  if (losses.queue > 0 && !run.fast) {
     err_ << "pelinor-cli: use --fast, so that every waiting datagram is taken on each tick.\n";
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -19,6 +20,20 @@
 #include "tools/pelinor-cli/output/terminal_text.h"
 
 namespace pelinor::cli {
+
+// The system's accounting of one reply in a socket's receive buffer.
+inline constexpr long long kBufferBytesPerReply = 832;
+// The receive buffer asked for when `boards` replies are expected at once:
+// the usual one, or more for more boards (up to a /16 of them).
+int ReceiveBufferFor(std::size_t boards);
+
+// What a run saw, for the remedy of its losses: the datagrams it took in,
+// whether it ran with --fast, and its --expect count (0: none).
+struct RunFigures {
+  std::size_t taken = 0;
+  bool fast = false;
+  int expect = 0;
+};
 
 // The summary of an apply run: a table for people, or JSON.
 std::string SummaryTable(const std::vector<ApplyResult>& results);
@@ -87,9 +102,9 @@ class Printer {
   void LostSoFar(const DatagramLosses& losses) const;
 
   // At the end of a command: how many datagrams never reached the exchange
-  // and what would keep them, on stderr. Nothing when none was lost, nor
-  // with --quiet.
-  void Losses(const DatagramLosses& losses, int receiveBuffer, bool fast) const;
+  // and what would have kept them in this run, on stderr. Nothing when none
+  // was lost, nor with --quiet.
+  void Losses(const DatagramLosses& losses, int receiveBuffer, const RunFigures& run) const;
 
  private:
   std::ostream& out_;

@@ -40,6 +40,52 @@ std::string CsvField(std::string_view text) {
 
 }  // namespace
 
+void AppendJsonLatin1(std::string& out, std::string_view latin1) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t plain = 0;  // the start of the bytes not copied out yet
+  for (std::size_t i = 0; i < latin1.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(latin1[i]);
+    if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') continue;
+    out.append(latin1.data() + plain, i - plain);
+    plain = i + 1;
+    if (byte >= 0x80) {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+      continue;
+    }
+    out += '\\';
+    switch (byte) {
+      case '"':
+      case '\\':
+        out += static_cast<char>(byte);
+        break;
+      case '\b':
+        out += 'b';
+        break;
+      case '\f':
+        out += 'f';
+        break;
+      case '\n':
+        out += 'n';
+        break;
+      case '\r':
+        out += 'r';
+        break;
+      case '\t':
+        out += 't';
+        break;
+      default:
+        out += "u00";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+        break;
+    }
+  }
+  out.append(latin1.data() + plain, latin1.size() - plain);
+  out += '"';
+}
+
 std::string Latin1ToUtf8(std::string_view latin1) {
   std::string utf8;
   utf8.reserve(latin1.size());
@@ -65,12 +111,45 @@ nlohmann::ordered_json BoardJson(const BoardRecord& record, const std::vector<st
   return board;
 }
 
+// The table is written straight out, in the bytes nlohmann/json's dump(2)
+// gives for the document BoardJson builds (the watch command's events still
+// use that), without building a document per board.
 std::string TableJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) {
-  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+  if (table.empty()) return "[]\n";
+  std::string json;
+  constexpr std::size_t kTypicalBoard = 260;
+  json.reserve(table.size() * kTypicalBoard);
+  json += '[';
   for (std::size_t i = 0; i < table.size(); ++i) {
-    boards.push_back(BoardJson(table[i], flags != nullptr ? &flags->at(i) : nullptr));
+    const BoardRecord& record = table[i];
+    json += i == 0 ? "\n  {\n    \"mac\": \"" : ",\n  {\n    \"mac\": \"";
+    AppendMacText(json, record.Mac());
+    json += "\",\n    \"sender\": ";
+    AppendJsonLatin1(json, record.SenderAddress());
+    json += ",\n    \"description\": ";
+    AppendJsonLatin1(json, record.DescriptionView());
+    json += ",\n    \"ip\": \"";
+    json += DottedText(record.IpAddress());
+    json += "\",\n    \"mask\": \"";
+    json += DottedText(record.NetMask());
+    json += "\",\n    \"gateway\": \"";
+    json += DottedText(record.Gateway());
+    json += record.UsesDhcp() ? "\",\n    \"dhcp\": true" : "\",\n    \"dhcp\": false";
+    json += ",\n    \"octet6\": ";
+    json += std::to_string(record.Octet6());
+    if (flags != nullptr) {
+      const std::vector<std::string>& names = flags->at(i);
+      json += ",\n    \"conflicts\": [";
+      for (std::size_t n = 0; n < names.size(); ++n) {
+        json += n == 0 ? "\n      " : ",\n      ";
+        AppendJsonLatin1(json, names[n]);
+      }
+      json += names.empty() ? "]" : "\n    ]";
+    }
+    json += "\n  }";
   }
-  return boards.dump(2) + "\n";
+  json += "\n]\n";
+  return json;
 }
 
 std::string TableCsv(const std::vector<BoardRecord>& table,

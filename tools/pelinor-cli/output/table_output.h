@@ -14,6 +14,9 @@ namespace pelinor::cli {
 // Bytes from the wire are single-byte Latin-1 characters; this gives the
 // same characters in UTF-8 (each byte its own code point).
 std::string Latin1ToUtf8(std::string_view latin1);
+// The same characters as a JSON string, quotes included, escaped as
+// nlohmann/json escapes them (control characters, '"' and '\\').
+void AppendJsonLatin1(std::string& out, std::string_view latin1);
 
 // What a technician must know about each entry (see board_conflicts.h),
 // one list per table entry; none given leaves the field out.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ inline constexpr int kExitBrokenPipe = 141;
 
 // Everything a command reaches outside itself, so tests can put fakes in.
 struct CliEnvironment {
-  std::function<std::unique_ptr<DatagramEndpoint>()> makeEndpoint;
+  // The receive buffer asked for is sized for this many replies at once (0: the usual size).
+  std::function<std::unique_ptr<DatagramEndpoint>(std::size_t expectedBoards)> makeEndpoint;
   std::function<InterfaceInventory()> readInventory;
   SystemServices& system;
   TickClock& clock;
@@ -57,6 +59,7 @@ struct CommonSettings {
   int searchSeconds = 5;
   // Only errors on stderr: no search log there, no warnings.
   bool quiet = false;
+  int expect = 0;  // boards expected to answer at once (search --expect); 0: not said
 };
 
 }  // namespace pelinor::cli

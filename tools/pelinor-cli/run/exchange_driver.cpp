@@ -118,15 +118,27 @@ ExchangeDriver::DrainEnd ExchangeDriver::Drain(TickClock::TimePoint until,
   return DrainEnd::Bound;
 }
 
-bool ExchangeDriver::PollUntil(TickClock::TimePoint moment, const std::function<bool()>& done,
-                               LogSink& log) {
-  for (auto now = clock_.Now(); now + kPollSlice < moment; now = clock_.Now()) {
-    clock_.SleepUntil(now + kPollSlice);
-    if (TakeOne() == Take::NothingWaiting) continue;
-    Drain(moment);
+bool ExchangeDriver::TakeAsTheyCome(TickClock::TimePoint moment, const std::function<bool()>& done,
+                                    LogSink& log) {
+  do {
+    int losses = 0;
+    for (std::size_t taken = 0; taken < kMostPerDrain && clock_.Now() < moment; ++taken) {
+      const Take take = TakeOne();
+      if (take == Take::NothingWaiting) break;
+      if (take == Take::TooLong) continue;
+      if (take == Take::Lost) {
+        if (++losses >= kLossesInARow) break;
+        continue;
+      }
+      losses = 0;
+      if (done && done()) {
+        log.Flush();
+        return true;
+      }
+    }
     log.Flush();
-    if (done()) return true;
-  }
+    if (log.Failed()) return false;
+  } while (clock_.WaitForDatagram(moment));
   return false;
 }
 
@@ -156,7 +168,7 @@ SearchEnd ExchangeDriver::RunSearch(LogSink& log, const SearchStop& stop) {
   for (long tick = 0; !endpoint_.CreateFailed() && !log.Failed(); ++tick) {
     if (tick > 0) {
       const auto moment = start + tick * kTickInterval;
-      if (stop.done && stop.pollBetweenTicks && PollUntil(moment, stop.done, log)) {
+      if (fast_ && TakeAsTheyCome(moment, stop.done, log)) {
         return StopSearch(log, stop.takeWaiting);
       }
       clock_.SleepUntil(moment);

@@ -21,8 +21,6 @@ inline constexpr std::chrono::milliseconds kFinalDrainTime{1000};
 // Datagrams taken in one go at most, so that a run ends even on a clock
 // that does not move while it reads.
 inline constexpr std::size_t kMostPerDrain = 100000;
-// How often a search that may end early looks for replies between ticks.
-inline constexpr std::chrono::milliseconds kPollSlice{1};
 
 enum class BoardAnswer { ConfigureAck, BadMacReply, None };
 
@@ -35,12 +33,10 @@ struct AnswerFrom {
 };
 
 // When a search may end before "Search Complete". `done` is asked after
-// every tick and, with `pollBetweenTicks`, after every datagram taken in
-// between (every kPollSlice), so that it can end within a few milliseconds
-// of the reply it was waiting for.
+// every tick and, with --fast, after every datagram taken in between, so
+// that the search ends at the reply it was waiting for; it must be cheap.
 struct SearchStop {
   std::function<bool()> done;
-  bool pollBetweenTicks = false;
   // Whether a stop still takes the replies that are waiting; not when the
   // stop is an interrupt that ends the command.
   bool takeWaiting = true;
@@ -52,8 +48,10 @@ enum class SearchEnd { Complete, Stopped };
 // ms, so fifty ticks take five seconds however long each one works) and
 // passes the exchange's events to a sink, which writes them at each flush.
 //
-// A search tick takes one waiting datagram, or with `fast` every waiting one
-// until the next tick is due, then steps the search countdown. Either way
+// A search tick takes one waiting datagram, then steps the search
+// countdown; with `fast` every datagram is taken as it arrives, between the
+// ticks too, so that the receive queue stays a guard against floods and
+// never what limits how many boards are listed. Either way
 // "Search Complete" comes with the last tick of the search (the fiftieth
 // unless asked otherwise); then whatever is waiting
 // is taken at once, for at most kFinalDrainTime, and the search ends. No
@@ -111,7 +109,7 @@ class ExchangeDriver final : private ExchangeListener {
   // Whether an answer naming `mac`, from `sender`, is one being awaited.
   bool Awaited(const MacAddress& mac, std::string_view sender) const;
   // Sleeps until `moment` in slices, taking what arrives; true when `done`.
-  bool PollUntil(TickClock::TimePoint moment, const std::function<bool()>& done, LogSink& log);
+  bool TakeAsTheyCome(TickClock::TimePoint moment, const std::function<bool()>& done, LogSink& log);
 
   BoardExchange& exchange_;
   VerboseEndpoint& endpoint_;

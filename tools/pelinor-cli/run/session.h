@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,10 +15,19 @@
 
 namespace pelinor::cli {
 
-// A burst of replies grows the board table and the log while it is taken
-// in: storage for about 2,000 replies taken, and written once, at each
-// search, lets that growth meet no first-touch faults mid-burst.
-inline constexpr SearchReserve kBurstReserve{2048, 2048 * 128};
+// A burst of replies grows the board table while it is taken in: storage
+// for about 2,000 replies taken, and written once, at each search, lets that
+// growth meet no first-touch faults mid-burst. The exchange keeps no log
+// text for the command line, which prints the log from the events.
+inline constexpr SearchReserve kBurstReserve{2048, 0};
+// The same for a search that expects more boards than that at once
+// (--expect N), up to a /16 of them: a larger N is a count to check, not
+// storage to take.
+inline constexpr std::size_t kMostReservedRecords = std::size_t{1} << 16;
+inline SearchReserve ReserveFor(int expectedBoards) {
+  const auto expected = static_cast<std::size_t>(std::max(expectedBoards, 0));
+  return {std::clamp(expected, kBurstReserve.records, kMostReservedRecords), 0};
+}
 
 // One exchange over the wrapped endpoint, with its driver: every command
 // runs on one endpoint and one board table. The exchange has none of the
@@ -28,22 +39,26 @@ class Session {
       : targets_(settings.targets),
         printer_(env.out, env.err, env.outTerminal, env.errTerminal, settings.verbose,
                  settings.quiet),
-        endpoint_(new VerboseEndpoint(env.makeEndpoint(), printer_)),
+        endpoint_(new VerboseEndpoint(env.makeEndpoint(static_cast<std::size_t>(settings.expect)),
+                                      printer_)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system),
         driver_(exchange_, *endpoint_, env.clock, settings.fast, printer_,
                 settings.searchSeconds *
                     (std::chrono::milliseconds(std::chrono::seconds(1)) / kTickInterval)),
         clock_(env.clock),
         err_(env.err),
-        fast_(settings.fast) {
+        fast_(settings.fast),
+        expect_(settings.expect) {
     clock_.Watch(endpoint_);
     exchange_.SetSearchDestinations(TargetAddresses(targets_));
-    exchange_.SetSearchReserve(kBurstReserve);
+    exchange_.SetSearchReserve(ReserveFor(settings.expect));
+    exchange_.SetLogTextKept(false);  // the log is printed from the events
   }
   // Every way out of a command passes here, so the losses are always told, last.
   ~Session() {
     clock_.Watch(nullptr);
-    printer_.Losses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(), fast_);
+    printer_.Losses(endpoint_->Losses(), endpoint_->ReceiveBufferSize(),
+                    {exchange_.BoardTable().size(), fast_, expect_});
     err_.flush();
   }
   Session(const Session&) = delete;
@@ -64,6 +79,7 @@ class Session {
   TickClock& clock_;
   std::ostream& err_;
   bool fast_;
+  int expect_;
 };
 
 // How a command learns that the user asked it to end: the environment's

@@ -16,6 +16,7 @@ class SteadyTickClock final : public TickClock {
  public:
   TimePoint Now() override { return std::chrono::steady_clock::now(); }
   void SleepUntil(TimePoint moment) override;
+  bool WaitForDatagram(TimePoint moment) override;
 };
 
 }  // namespace pelinor::cli

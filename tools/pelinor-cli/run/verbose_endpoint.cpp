@@ -57,4 +57,26 @@ bool VerboseEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
   return received;
 }
 
+bool VerboseEndpoint::ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
+                                       DatagramHandler& handler) {
+  // The losses are told before the datagram is handled, as they are for
+  // one received into the caller's storage.
+  struct TellingFirst final : DatagramHandler {
+    VerboseEndpoint& endpoint;
+    DatagramHandler& handler;
+    TellingFirst(VerboseEndpoint& e, DatagramHandler& h) : endpoint(e), handler(h) {}
+    void Handle(const DatagramView& datagram) override {
+      endpoint.lastError_ = endpoint.Inner().LastError();
+      endpoint.ReportNewLosses();
+      handler.Handle(datagram);
+    }
+  } telling(*this, handler);
+  const bool received = Inner().ReceiveAndHandle(scratch, maxSize, telling);
+  if (!received) {
+    lastError_ = Inner().LastError();
+    ReportNewLosses();
+  }
+  return received;
+}
+
 }  // namespace pelinor::cli

@@ -25,6 +25,8 @@ class VerboseEndpoint final : public ForwardingEndpoint {
   SocketError LastError() const override { return lastError_; }
   std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
   bool ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) override;
+  bool ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
+                        DatagramHandler& handler) override;
   void Drain() override;
 
   bool CreateFailed() const { return createFailed_; }

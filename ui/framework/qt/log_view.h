@@ -38,7 +38,7 @@ class LogView {
 
  private:
   bool StillHoldsShownPrefixOf(const std::string& logText, std::uint64_t generation) const;
-  void ReplaceAll(const std::string& logText);
+  void ReplaceAll(const std::string& logText, std::size_t kept);
   void AppendTail(const std::string& logText);
   void ShowFromStart();
   void RememberShown(const std::string& logText, std::uint64_t generation);
