@@ -1,9 +1,6 @@
 #include "tools/pelinor-cli/commands/commands.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <unordered_set>
