@@ -191,11 +191,11 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   session.Driver().RunSearch(log, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
-  if (ReportNoSocket(session, env.err)) return kExitFailure;
-  ReportCutDrain(session, session.Print().Notes());
+  if (ReportNoSocket(session)) return kExitFailure;
+  ReportCutDrain(session);
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
-  ReportConflicts(HostConflicts(table, env), session.Print().Notes());
+  if (table.empty()) ReportNoAnswer(session);
+  session.Print().Conflicts(HostConflicts(table, env).messages);
 
   std::vector<ApplyResult> results;
   for (const PlanRow& row : settings.plan.rows) {
@@ -226,7 +226,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
     return r.outcome == ApplyOutcome::NotFound;
   });
   if (anyNotFound && !table.empty()) {
-    env.err << "pelinor-cli: the boards that answered: " << FirstNames(AnsweredMacs(table)) << "\n";
+    session.Print().Error("the boards that answered: " + FirstNames(AnsweredMacs(table)));
   }
   session.Print().ApplySummary(results, settings.json);
   if (const auto failed = WriteFailure(env)) return *failed;
@@ -234,14 +234,13 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
     const auto sent = std::count_if(pending.begin(), pending.end(), [](const Pending& p) {
       return p.result->outcome != ApplyOutcome::NotSent;
     });
-    env.err << "pelinor-cli: interrupted: " << sent << " of " << pending.size()
-            << " configure requests were sent\n";
+    session.Print().Error("interrupted: " + std::to_string(sent) + " of " +
+                          std::to_string(pending.size()) + " configure requests were sent");
     return interrupts.Status();
   }
   const bool allGood = std::all_of(results.begin(), results.end(),
                                    [](const ApplyResult& r) { return Succeeded(r.outcome); });
-  if (settings.dryRun)
-    session.Print().Notes() << "pelinor-cli: dry run: no configure request was sent\n";
+  if (settings.dryRun) session.Print().Note("dry run: no configure request was sent");
   return allGood ? kExitSuccess : kExitFailure;
 }
 

@@ -266,8 +266,4 @@ ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironme
   return FindConflicts(table, env.readInventory().ipv4);
 }
 
-void ReportConflicts(const ConflictReport& report, std::ostream& err) {
-  for (const std::string& message : report.messages) err << "pelinor-cli: " << message << "\n";
-}
-
 }  // namespace pelinor::cli

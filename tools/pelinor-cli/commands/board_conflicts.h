@@ -56,7 +56,5 @@ EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress&
 
 // The conflicts of the table against this host's networks.
 ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env);
-// Each of its messages on stderr.
-void ReportConflicts(const ConflictReport& report, std::ostream& err);
 
 }  // namespace pelinor::cli

@@ -1,9 +1,6 @@
 #include "tools/pelinor-cli/commands/commands.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <unordered_set>
@@ -58,28 +55,26 @@ int Verify(const ConfigureSettings& settings, Session& session, const BoardRecor
   session.Driver().RunSearch(searchLog, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
-    env.err << "pelinor-cli: interrupted: board " << MacText(sent.Mac())
-            << " acknowledged the request; it was not verified\n";
+    session.Print().Error("interrupted: board " + MacText(sent.Mac()) +
+                          " acknowledged the request; it was not verified");
     return interrupts.Status();
   }
   const auto& table = session.Exchange().BoardTable();
   const auto found = FindConfigured(table, sent, settings.sender);
   const std::string name = MacText(sent.NewMac());
   if (!found) {
-    env.err << "pelinor-cli: verify failed: board " << name << " did not answer the second search"
-            << (settings.sender ? " from " + DottedText(*settings.sender) : std::string()) << "\n";
+    session.Print().Error(
+        "verify failed: board " + name + " did not answer the second search" +
+        (settings.sender ? " from " + DottedText(*settings.sender) : std::string()));
     return kExitFailure;
   }
   const BoardRecord& now = table[*found];
   const auto differences = Differences(sent, now, settings.mask.has_value());
   if (!differences.empty()) {
-    env.err << "pelinor-cli: verify failed: board " << MacText(now.Mac()) << ":\n";
-    for (const std::string& difference : differences) env.err << "  " << difference << "\n";
+    session.Print().VerifyFailed(now.Mac(), differences);
     return kExitFailure;
   }
-  env.out << "Verified: board " << MacText(now.Mac()) << " shows "
-          << (now.UsesDhcp() ? std::string("DHCP") : "IP address " + DottedText(now.IpAddress()))
-          << ", net mask " << DottedText(now.NetMask()) << "\n";
+  session.Print().Verified(now);
   return kExitSuccess;
 }
 
@@ -106,8 +101,8 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   const auto start = env.clock.Now();
   const SearchEnd end = session.Driver().RunSearch(log, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
-  if (ReportNoSocket(session, env.err)) return kExitFailure;
-  ReportCutDrain(session, session.Print().Notes());
+  if (ReportNoSocket(session)) return kExitFailure;
+  ReportCutDrain(session);
 
   const auto& table = session.Exchange().BoardTable();
   const ConflictReport conflicts = FindConflicts(table, host.ipv4);
@@ -119,19 +114,19 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
     session.Print().TableAsText(table, conflicts.perEntry);
   }
   if (const auto failed = WriteFailure(env)) return *failed;
-  ReportConflicts(conflicts, session.Print().Notes());
+  session.Print().Conflicts(conflicts.messages);
   if (end == SearchEnd::Stopped) {
     std::ostringstream seconds;
     seconds << std::fixed << std::setprecision(3)
             << std::chrono::duration<double>(env.clock.Now() - start).count();
-    session.Print().Notes() << "pelinor-cli: stopped early: all " << settings.expect
-                            << " expected boards answered within " << seconds.str() << " s\n";
+    session.Print().Note("stopped early: all " + std::to_string(settings.expect) +
+                         " expected boards answered within " + seconds.str() + " s");
   }
-  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
+  if (table.empty()) ReportNoAnswer(session);
   const std::size_t boards = DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {
-    env.err << "pelinor-cli: expected at least " << settings.expect << " boards, " << boards
-            << " answered\n";
+    session.Print().Error("expected at least " + std::to_string(settings.expect) + " boards, " +
+                          std::to_string(boards) + " answered");
     return kExitFailure;
   }
   return kExitSuccess;
@@ -148,25 +143,25 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   session.Driver().RunSearch(errLog, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
-  if (ReportNoSocket(session, env.err)) return kExitFailure;
+  if (ReportNoSocket(session)) return kExitFailure;
   if (interrupts.check()) {
-    env.err << "pelinor-cli: interrupted during the search; nothing was sent\n";
+    session.Print().Error("interrupted during the search; nothing was sent");
     return interrupts.Status();
   }
-  ReportCutDrain(session, session.Print().Notes());
+  ReportCutDrain(session);
 
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
+  if (table.empty()) ReportNoAnswer(session);
   const EntryChoice chosen = ChooseEntry(table, settings.mac, settings.sender, SenderUse::Always);
   if (!chosen.index) {
-    env.err << "pelinor-cli: "
-            << (chosen.error.empty()
-                    ? "no board with MAC " + MacText(settings.mac) + " answered the search" +
-                          (table.empty()
-                               ? std::string()
-                               : "; the boards that answered: " + FirstNames(AnsweredMacs(table)))
-                    : chosen.error)
-            << "; nothing was sent\n";
+    session.Print().Error(
+        (chosen.error.empty()
+             ? "no board with MAC " + MacText(settings.mac) + " answered the search" +
+                   (table.empty()
+                        ? std::string()
+                        : "; the boards that answered: " + FirstNames(AnsweredMacs(table)))
+             : chosen.error) +
+        "; nothing was sent");
     return kExitFailure;
   }
 
@@ -174,14 +169,13 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   const BoardRecord requested = RequestedRecord(table[*chosen.index], change);
   if (!settings.force) {
     if (AlreadyApplied(table[*chosen.index], requested)) {
-      env.out << "Board " << MacText(settings.mac)
-              << " already has these settings: unchanged; nothing was sent\n";
+      session.Print().Unchanged(settings.mac);
       return WriteFailure(env).value_or(kExitSuccess);
     }
     const auto refusal = RefuseRequest(table, *chosen.index, requested,
                                        {settings.mask.has_value(), settings.newMac.has_value()});
     if (refusal) {
-      env.err << "pelinor-cli: " << *refusal << "; " << kForceHint << "\n";
+      session.Print().Error(*refusal + "; " + kForceHint);
       return kExitFailure;
     }
   }
@@ -189,7 +183,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
       session, *chosen.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
       settings.sender);
   if (!configured) {
-    env.err << "pelinor-cli: the board could not be chosen; nothing was sent\n";
+    session.Print().Error("the board could not be chosen; nothing was sent");
     return kExitFailure;
   }
   const BoardRecord sent = *configured;
@@ -200,9 +194,8 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   if (settings.sender) {
     from.sender = DottedText(*settings.sender);
     from.other = [&](const std::string& other) {
-      session.Print().Notes() << "pelinor-cli: an answer for board " << MacText(sent.Mac())
-                              << " came from " << other << ", not from " << *from.sender
-                              << " (--sender); it is not taken\n";
+      session.Print().Note("an answer for board " + MacText(sent.Mac()) + " came from " + other +
+                           ", not from " + *from.sender + " (--sender); it is not taken");
     };
   }
   const auto answer =
@@ -210,12 +203,11 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
                                      outLog, errLog, interrupts.check, from);
   if (const auto failed = WriteFailure(env)) return *failed;
   if (interrupts.check()) {
-    env.err << "pelinor-cli: interrupted: the configure request to board " << MacText(sent.Mac())
-            << " was sent; "
-            << (answer == BoardAnswer::ConfigureAck  ? "the board acknowledged it"
-                : answer == BoardAnswer::BadMacReply ? "the board refused it (bad MAC address)"
-                                                     : "no answer had come")
-            << "\n";
+    session.Print().Error(
+        "interrupted: the configure request to board " + MacText(sent.Mac()) + " was sent; " +
+        (answer == BoardAnswer::ConfigureAck  ? "the board acknowledged it"
+         : answer == BoardAnswer::BadMacReply ? "the board refused it (bad MAC address)"
+                                              : "no answer had come"));
     return interrupts.Status();
   }
   switch (answer) {
@@ -223,16 +215,17 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
       return settings.verify ? Verify(settings, session, sent, env, stop, interrupts)
                              : kExitSuccess;
     case BoardAnswer::BadMacReply:
-      env.err << "pelinor-cli: board " << MacText(sent.Mac())
-              << " refused the request (bad MAC address " << MacText(sent.NewMac()) << ")\n";
+      session.Print().Error("board " + MacText(sent.Mac()) +
+                            " refused the request (bad MAC address " + MacText(sent.NewMac()) +
+                            ")");
       return kExitFailure;
     case BoardAnswer::None:
       break;
   }
   std::ostringstream seconds;
   seconds << settings.waitSeconds;
-  env.err << "pelinor-cli: no answer from board " << MacText(sent.Mac()) << " within "
-          << seconds.str() << " s\n";
+  session.Print().Error("no answer from board " + MacText(sent.Mac()) + " within " + seconds.str() +
+                        " s");
   return kExitFailure;
 }
 

@@ -70,7 +70,7 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
       return writer.Failed() || interrupted() || env.clock.Now() - roundStart >= interval;
     };
     session.Driver().RunSearch(discard, stop);
-    if (ReportNoSocket(session, env.err)) return kExitFailure;
+    if (ReportNoSocket(session)) return kExitFailure;
     stop.done();  // the answers of the search's last tick
     // Nobody reads on: watching longer would only broadcast into the void.
     if (writer.Failed()) return *writer.Failed();
@@ -80,8 +80,7 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
     std::set<std::string> now;
     for (const std::string& message :
          FindConflicts(session.Exchange().BoardTable(), host).messages) {
-      if (reported.count(message) == 0)
-        session.Print().Notes() << "pelinor-cli: " << message << "\n";
+      if (reported.count(message) == 0) session.Print().Note(message);
       now.insert(message);
     }
     reported = std::move(now);

@@ -246,6 +246,34 @@ std::ostream& Printer::Notes() const {
   return quiet_ ? nowhere : err_;
 }
 
+void Printer::Error(const std::string& text) const {
+  err_ << "pelinor-cli: " << text << "\n";
+}
+
+void Printer::Note(const std::string& text) const {
+  Notes() << "pelinor-cli: " << text << "\n";
+}
+
+void Printer::Conflicts(const std::vector<std::string>& messages) const {
+  for (const std::string& message : messages) Note(message);
+}
+
+void Printer::Unchanged(const MacAddress& mac) const {
+  out_ << "Board " << MacText(mac) << " already has these settings: unchanged; nothing was sent\n";
+}
+
+void Printer::Verified(const BoardRecord& board) const {
+  out_ << "Verified: board " << MacText(board.Mac()) << " shows "
+       << (board.UsesDhcp() ? std::string("DHCP") : "IP address " + DottedText(board.IpAddress()))
+       << ", net mask " << DottedText(board.NetMask()) << "\n";
+}
+
+void Printer::VerifyFailed(const MacAddress& mac,
+                           const std::vector<std::string>& differences) const {
+  err_ << "pelinor-cli: verify failed: board " << MacText(mac) << ":\n";
+  for (const std::string& difference : differences) err_ << "  " << difference << "\n";
+}
+
 void Printer::Received(DatagramKind kind, const DatagramOrigin& from) const {
   if (verbose_ == nullptr) return;
   *verbose_ << "pelinor-cli: received " << DatagramKindName(kind) << " (" << from.length

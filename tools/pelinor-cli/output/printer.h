@@ -48,11 +48,11 @@ std::string WatchEventJson(const WatchEvent& event, std::chrono::system_clock::t
 
 // The one way the command line writes what it found: the log (as sinks fed
 // by the exchange's events), the board table as JSON or CSV, watch events,
-// apply's summary, the --verbose lines and the loss report. Whether a
-// stream is a terminal, and whether --verbose or --quiet was given, are
-// decided here once. Messages about a command's own course are the
-// commands' to write: its errors on stderr, its warnings and notes through
-// Notes(), which --quiet silences.
+// apply's summary, the --verbose lines, the loss report and every message
+// about a command's own course: its errors, its warnings and notes, and
+// the lines that tell how a configure ended. Whether a stream is a
+// terminal, and whether --verbose or --quiet was given, are decided here
+// once.
 class Printer {
  public:
   Printer(std::ostream& out, std::ostream& err, std::optional<TerminalEncoding> outTerminal,
@@ -74,8 +74,22 @@ class Printer {
   LogSink ErrLog() const {
     return quiet_ ? LogSink::Discard() : LogSink(&err_, LogSink::LineEnds::Unix, errTerminal_);
   }
-  // Warnings and notes that are not errors: stderr, or with --quiet nowhere.
-  std::ostream& Notes() const;
+  // An error, "pelinor-cli: " and `text` as one line on stderr, whatever
+  // --quiet says.
+  void Error(const std::string& text) const;
+  // A warning or note that is not an error, as one such line; with --quiet
+  // nowhere.
+  void Note(const std::string& text) const;
+  // The conflicts found in a board table, a note each.
+  void Conflicts(const std::vector<std::string>& messages) const;
+
+  // How a configure ended, on stdout: the board already had the settings
+  // asked for, or its answer to the second search showed them.
+  void Unchanged(const MacAddress& mac) const;
+  void Verified(const BoardRecord& board) const;
+  // The second search showed other settings than were sent: an error, with
+  // each difference on a line of its own.
+  void VerifyFailed(const MacAddress& mac, const std::vector<std::string>& differences) const;
 
   // The board table on stdout.
   void TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
@@ -107,6 +121,9 @@ class Printer {
   void Losses(const DatagramLosses& losses, int receiveBuffer, const RunFigures& run) const;
 
  private:
+  // Warnings and notes: stderr, or with --quiet nowhere.
+  std::ostream& Notes() const;
+
   std::ostream& out_;
   std::ostream& err_;
   std::optional<TerminalEncoding> outTerminal_;

@@ -19,26 +19,29 @@ int Interrupts::Status() const {
   return caught_ ? InterruptedStatus() : kInterruptStatus;
 }
 
-bool ReportNoSocket(Session& session, std::ostream& err) {
+bool ReportNoSocket(Session& session) {
   if (!session.Endpoint().CreateFailed()) return false;
-  err << "pelinor-cli: could not open a UDP socket; nothing was sent\n";
+  session.Print().Error("could not open a UDP socket; nothing was sent");
   return true;
 }
 
-void ReportNoAnswer(Session& session, std::ostream& err) {
+void ReportNoAnswer(Session& session) {
   std::string address;
   int port = 0;
   session.Endpoint().GetSockName(address, port);
-  err << "pelinor-cli: no board answered the search sent to " << DescribeTargets(session.Targets())
-      << ", UDP port " << kBoardPort << ".\n"
-      << "pelinor-cli: boards answer from UDP port " << kBoardPort << " to local port " << port
-      << "; a firewall on this host may be blocking those replies.\n";
+  const std::string boardPort = std::to_string(kBoardPort);
+  session.Print().Note("no board answered the search sent to " +
+                       DescribeTargets(session.Targets()) + ", UDP port " + boardPort + ".");
+  session.Print().Note("boards answer from UDP port " + boardPort + " to local port " +
+                       std::to_string(port) +
+                       "; a firewall on this host may be blocking those "
+                       "replies.");
 }
 
-void ReportCutDrain(Session& session, std::ostream& err) {
+void ReportCutDrain(Session& session) {
   if (!session.Driver().FinalDrainCut()) return;
-  err << "pelinor-cli: datagrams were still arriving when the search ended; those still "
-         "waiting were not read\n";
+  session.Print().Note(
+      "datagrams were still arriving when the search ended; those still waiting were not read");
 }
 
 std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,

@@ -95,9 +95,10 @@ struct Interrupts {
 };
 
 // Without a socket nothing went out, which is a failure and not an empty network.
-bool ReportNoSocket(Session& session, std::ostream& err);
-void ReportNoAnswer(Session& session, std::ostream& err);
-void ReportCutDrain(Session& session, std::ostream& err);
+// The last two are notes, which --quiet silences.
+bool ReportNoSocket(Session& session);
+void ReportNoAnswer(Session& session);
+void ReportCutDrain(Session& session);
 
 // Configures table entry `index` through the exchange's plain call: its
 // form as the dialog would be filled, with `edit` applied, sent to the
