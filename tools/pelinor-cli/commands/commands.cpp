@@ -128,7 +128,8 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
                             << " expected boards answered within " << seconds.str() << " s\n";
   }
   if (table.empty()) ReportNoAnswer(session, session.Print().Notes());
-  const std::size_t boards = DistinctBoards(table);
+  // With --fast --expect the count was kept as the replies came.
+  const std::size_t boards = stop.done ? answered.Count(table) : DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {
     env.err << "pelinor-cli: expected at least " << settings.expect << " boards, " << boards
             << " answered\n";
