@@ -11,9 +11,9 @@ void ReceiveQueue::Reserve() {
   slots_.reset(new Slot[limits_.datagrams]);
   ringSize_ = limits_.bytes + kLongestDatagram;
   ring_.reset(new std::uint8_t[ringSize_]);
-  const std::size_t warmSlots = std::min(limits_.datagrams, kWarmDatagrams);
+  const std::size_t warmSlots = std::min(limits_.datagrams, limits_.warm);
   std::memset(static_cast<void*>(slots_.get()), 0, warmSlots * sizeof(Slot));
-  std::memset(ring_.get(), 0, std::min(ringSize_, kWarmDatagrams * kIdentityReplySize));
+  std::memset(ring_.get(), 0, std::min(ringSize_, limits_.warm * kIdentityReplySize));
 }
 
 bool ReceiveQueue::Room(std::size_t size) {

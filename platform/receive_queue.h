@@ -17,6 +17,8 @@ namespace pelinor {
 struct ReceiveQueueLimits {
   std::size_t datagrams = 8192;
   std::size_t bytes = std::size_t{2} << 20;
+  // Replies' worth of the storage touched when it is made (see Reserve).
+  std::size_t warm = 1024;
 };
 
 // The datagrams taken from the system and not yet handed on, oldest first.
@@ -50,9 +52,8 @@ class ReceiveQueue {
   explicit ReceiveQueue(ReceiveQueueLimits limits = {}) : limits_(limits) {}
 
   // Makes the storage now rather than in the first burst, and touches the
-  // part that a burst of kWarmDatagrams replies uses, so that such a burst
+  // part that a burst of limits.warm replies uses, so that such a burst
   // meets no fresh pages; the rest is touched only if ever used.
-  static constexpr std::size_t kWarmDatagrams = 1024;
   void Reserve();
 
   // False when the datagram was refused (and counted in Dropped).

@@ -98,6 +98,11 @@ TEST_F(LossReportTest, TheRemedyIsSizedForWhatTheRunBrought) {
   EXPECT_EQ(cli::ReserveFor(0).records, 2048u);
   EXPECT_EQ(cli::ReserveFor(20000).records, 20000u);
   EXPECT_EQ(cli::ReserveFor(2000000000).records, 65536u);
+  // A search that ends at the count (--fast --expect N) takes room for N alone.
+  EXPECT_EQ(cli::ReserveFor(24, true).records, 24u);
+  EXPECT_EQ(cli::ReserveFor(20000, true).records, 20000u);
+  EXPECT_EQ(cli::ReserveFor(2000000000, true).records, 65536u);
+  EXPECT_EQ(cli::ReserveFor(0, true).records, 2048u);
 }
 
 TEST_F(LossReportTest, VerboseTellsEachNewLossAsItHappens) {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <variant>
 
 #include "tools/pelinor-cli/arguments/usage_hints.h"
 #include "tools/pelinor-cli/commands/apply_command.h"
@@ -145,7 +146,12 @@ std::optional<std::string> CheckConfigure(const ConfigureText& text, CLI::App& c
   return std::nullopt;
 }
 
-int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
+// What the command line asks for, read whole: a command's settings, or the
+// status to end with when it asked for help or was refused.
+using ParsedCommand =
+    std::variant<int, SearchSettings, ApplySettings, WatchSettings, ConfigureSettings>;
+
+ParsedCommand ParseCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
   CLI::App app(
       "Finds VARKEL-26 boards on the local network (UDP port 9999) and sets their "
       "IP address and net mask.",
@@ -325,7 +331,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
                       : tableText ? TableFormat::Table
                                   : TableFormat::Log;
     settings.raw = raw;
-    return RunSearchCommand(settings, env);
+    return settings;
   }
 
   const auto usage = [&](const std::string& message) {
@@ -347,7 +353,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
     settings.json = applyJson;
     settings.verify = applyVerify;
     settings.force = applyForce;
-    return RunApplyCommand(settings, env);
+    return settings;
   }
   if (watch->parsed()) {
     WatchSettings settings;
@@ -366,7 +372,7 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
     if (!common) return usage(common.error);
     settings.common = std::move(*common.value);
     settings.json = watchJson;
-    return RunWatchCommand(settings, env);
+    return settings;
   }
 
   ConfigureSettings settings;
@@ -380,7 +386,24 @@ int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
     return kExitUsage;
   }
   settings.common = std::move(*common.value);
-  return RunConfigureCommand(settings, env);
+  return settings;
+}
+
+// The parser and its options are gone before the command runs, so that the
+// end of a command is not also the time to take them apart.
+int RunCommandLine(const std::vector<std::string>& args, CliEnvironment& env) {
+  ParsedCommand parsed = ParseCommandLine(args, env);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  if (const auto* settings = std::get_if<SearchSettings>(&parsed)) {
+    return RunSearchCommand(*settings, env);
+  }
+  if (const auto* settings = std::get_if<ApplySettings>(&parsed)) {
+    return RunApplyCommand(*settings, env);
+  }
+  if (const auto* settings = std::get_if<WatchSettings>(&parsed)) {
+    return RunWatchCommand(*settings, env);
+  }
+  return RunConfigureCommand(std::get<ConfigureSettings>(parsed), env);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -60,21 +61,26 @@ int main(int argc, char** argv) {
   pelinor::SocketStartup sockets;
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
-  pelinor::cli::CliEnvironment env{[&options](std::size_t expectedBoards) {
-                                     pelinor::UdpEndpointOptions asked = options;
-                                     // A buffer given in the environment is kept as it is.
-                                     if (asked.receiveBuffer == 0) {
-                                       asked.receiveBuffer =
-                                           pelinor::cli::ReceiveBufferFor(expectedBoards);
-                                     }
-                                     return pelinor::MakeUdpEndpoint(asked);
-                                   },
-                                   pelinor::cli::ReadInterfaceInventory,
-                                   system,
-                                   clock,
-                                   out,
-                                   err,
-                                   TerminalOf(pelinor::kStandardOutput),
-                                   TerminalOf(pelinor::kStandardError)};
+  pelinor::cli::CliEnvironment env{
+      [&options](std::size_t expectedBoards) {
+        pelinor::UdpEndpointOptions asked = options;
+        // A buffer given in the environment is kept as it is.
+        if (asked.receiveBuffer == 0) {
+          asked.receiveBuffer = pelinor::cli::ReceiveBufferFor(expectedBoards);
+        }
+        // A search that expects a few boards touches
+        // storage for those alone.
+        if (expectedBoards > 0) {
+          asked.queue.warm = std::min(asked.queue.warm, expectedBoards);
+        }
+        return pelinor::MakeUdpEndpoint(asked);
+      },
+      pelinor::cli::ReadInterfaceInventory,
+      system,
+      clock,
+      out,
+      err,
+      TerminalOf(pelinor::kStandardOutput),
+      TerminalOf(pelinor::kStandardError)};
   return pelinor::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }

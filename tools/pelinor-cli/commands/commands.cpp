@@ -123,7 +123,8 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
                          " expected boards answered within " + seconds.str() + " s");
   }
   if (table.empty()) ReportNoAnswer(session);
-  const std::size_t boards = DistinctBoards(table);
+  // With --fast --expect the count was kept as the replies came.
+  const std::size_t boards = stop.done ? answered.Count(table) : DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {
     session.Print().Error("expected at least " + std::to_string(settings.expect) + " boards, " +
                           std::to_string(boards) + " answered");

@@ -23,9 +23,13 @@ inline constexpr SearchReserve kBurstReserve{2048, 0};
 // The same for a search that expects more boards than that at once
 // (--expect N), up to a /16 of them: a larger N is a count to check, not
 // storage to take.
+// A search that ends at the reply completing the count (--fast --expect N)
+// takes storage for those N alone: every page taken is also a page to give
+// back while the user waits for the process to end.
 inline constexpr std::size_t kMostReservedRecords = std::size_t{1} << 16;
-inline SearchReserve ReserveFor(int expectedBoards) {
+inline SearchReserve ReserveFor(int expectedBoards, bool endsAtTheCount = false) {
   const auto expected = static_cast<std::size_t>(std::max(expectedBoards, 0));
+  if (endsAtTheCount && expected > 0) return {std::min(expected, kMostReservedRecords), 0};
   return {std::clamp(expected, kBurstReserve.records, kMostReservedRecords), 0};
 }
 
@@ -51,7 +55,7 @@ class Session {
         expect_(settings.expect) {
     clock_.Watch(endpoint_);
     exchange_.SetSearchDestinations(TargetAddresses(targets_));
-    exchange_.SetSearchReserve(ReserveFor(settings.expect));
+    exchange_.SetSearchReserve(ReserveFor(settings.expect, settings.fast));
     exchange_.SetLogTextKept(false);  // the log is printed from the events
   }
   // Every way out of a command passes here, so the losses are always told, last.
