@@ -1,21 +1,35 @@
 #!/bin/sh
 # Cross-builds the Windows programs with mingw-w64, statically linked so that
-# they run on a bare Windows 10 or 11: pelinor.exe (the window), pelinor-cli.exe
+# they run on a bare Windows from 7 on: pelinor.exe (the window), pelinor-cli.exe
 # and pelinor-board.exe into DIR/bin, and their installer
-# DIR/pelinor-setup-VERSION.exe. Installs what is missing first.
+# DIR/pelinor-setup-VERSION.exe. 32-bit (i686, what ships) unless --arch says
+# otherwise. Installs what is missing first.
 #
-#   scripts/build-windows.sh [DIR]     default DIR: build-windows
+#   scripts/build-windows.sh [--arch i686|x86_64] [DIR]
+#                                      default DIR: build-windows (i686),
+#                                      build-windows-x86_64 (x86_64)
 #   PELINOR_LINUX_BIN=build/bin        also set up the runs against a Linux build (scripts/test.sh)
 #   PELINOR_JOBS=N                     parallel compile jobs (default: all cores)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir=${1:-$root/build-windows}
+arch=${PELINOR_WINDOWS_ARCH:-i686}
+if [ "${1:-}" = "--arch" ]; then
+  [ "$#" -ge 2 ] || { echo "build-windows: --arch needs i686 or x86_64" >&2; exit 2; }
+  arch=$2
+  shift 2
+fi
+case $arch in
+  i686) default_dir=$root/build-windows ;;
+  x86_64) default_dir=$root/build-windows-x86_64 ;;
+  *) echo "build-windows: unknown architecture '$arch' (i686 or x86_64)" >&2; exit 2 ;;
+esac
+dir=${1:-$default_dir}
 "$root/scripts/install-deps.sh" "$root/scripts/windows-packages.txt"
 linux_bin=""
 if [ -n "${PELINOR_LINUX_BIN:-}" ]; then
   linux_bin=$(cd "$PELINOR_LINUX_BIN" && pwd)
 fi
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DPELINOR_WERROR=ON -DPELINOR_BUILD_UI=ON -DPELINOR_LINUX_BIN="$linux_bin"
 cmake --build "$dir" -j "${PELINOR_JOBS:-$(nproc)}"
 for program in pelinor pelinor-cli pelinor-board; do

@@ -2,10 +2,20 @@
 ; menu entry for the window, an uninstaller, and the entry in Windows' list of
 ; installed programs. makensis is given:
 ;   /DVERSION=1.0.0.1 /DBINDIR=<folder of the .exe files> /DICON=<pelinor.ico>
-;   /DOUTFILE=<installer>
-; A 64-bit installer for the 64-bit programs: it writes the 64-bit registry
-; view and the 64-bit Program Files.
-Target amd64-unicode
+;   /DOUTFILE=<installer> /DARCH=i686|x86_64
+; A 32-bit installer for the 32-bit programs (what ships): Program Files of
+; the 32-bit view on a 64-bit Windows. For the 64-bit build a 64-bit one, which
+; writes the 64-bit registry view and the 64-bit Program Files.
+!ifndef ARCH
+  !define ARCH i686
+!endif
+!if "${ARCH}" == "x86_64"
+  Target amd64-unicode
+  !define PROGRAM_FILES "$PROGRAMFILES64"
+!else
+  Target x86-unicode
+  !define PROGRAM_FILES "$PROGRAMFILES"
+!endif
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
@@ -29,7 +39,7 @@ Name "${APP} ${VERSION}"
 OutFile "${OUTFILE}"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
-InstallDir "$PROGRAMFILES64\${APP}"
+InstallDir "${PROGRAM_FILES}\${APP}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
 
