@@ -188,4 +188,25 @@ Result<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
   return Got::Fail(FailedCall("recvfrom", error));
 }
 
+Result<std::size_t> UdpSocket::ReceiveBatch(std::span<UdpBatchSlot> slots) {
+  using Got = Result<std::size_t>;
+  std::size_t taken = 0;
+  for (UdpBatchSlot& slot : slots) {
+    const Result<UdpReceipt> got = Receive(slot.bytes);
+    if (!got) {
+      // What was taken is given; the failure comes again with the next call.
+      if (taken > 0) break;
+      return Got::Fail(got.Why());
+    }
+    slot.receipt = *got;
+    ++taken;
+  }
+  return Got::Ok(taken);
+}
+
+// Windows keeps no count of a socket's drops.
+std::optional<std::uint64_t> UdpSocket::ReceiveDrops() const {
+  return std::nullopt;
+}
+
 }  // namespace pelinor
