@@ -1,5 +1,6 @@
 #include "platform/udp_socket.h"
 
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -122,10 +123,14 @@ Result<UdpPeer> UdpSocket::LocalAddress() {
   return Got::Ok(FromSockaddr(local));
 }
 
-// Windows has no forced variant: the size asked for is what it sets.
+// Windows has no forced variant, and sets the size asked for, where Linux
+// grants twice that (its bookkeeping counted in). The sizes asked for are
+// written for Linux: asked for what Linux would grant, Windows keeps at
+// least the same burst (under Wine, whose socket is Linux's, the same).
 int UdpSocket::Grow(int option, int, int bytes, bool) {
   if (fd_ < 0) return 0;
-  setsockopt(Handle(fd_), SOL_SOCKET, option, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+  const int asked = bytes > INT_MAX / 2 ? INT_MAX : 2 * bytes;
+  setsockopt(Handle(fd_), SOL_SOCKET, option, reinterpret_cast<const char*>(&asked), sizeof asked);
   int granted = 0;
   int length = sizeof granted;
   if (getsockopt(Handle(fd_), SOL_SOCKET, option, reinterpret_cast<char*>(&granted), &length) !=
