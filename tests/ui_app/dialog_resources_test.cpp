@@ -58,11 +58,7 @@ TemplateItem Expected(const ControlTemplate& c) {
   return item;
 }
 
-class DialogResourcesTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(exe_.IsOpen()) << "cannot open pelinor.exe beside the test"; }
-  const ExeFile exe_{L"pelinor.exe"};
-};
+using DialogResourcesTest = PelinorExeTest;
 
 TEST_F(DialogResourcesTest, TheFileHoldsTheFourDialogsAndNoOther) {
   std::vector<ULONG_PTR> expected;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -32,6 +33,13 @@ class ExeFile {
  private:
   std::wstring path_;
   HMODULE module_ = nullptr;
+};
+
+// The tests of pelinor.exe's own resources.
+class PelinorExeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(exe_.IsOpen()) << "cannot open pelinor.exe beside the test"; }
+  const ExeFile exe_{L"pelinor.exe"};
 };
 
 }  // namespace pelinor

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,11 +41,7 @@ std::vector<IconEntry> GroupEntries(const std::vector<std::uint8_t>& group) {
   return entries;
 }
 
-class WindowResourcesTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(exe_.IsOpen()) << "cannot open pelinor.exe beside the test"; }
-  const ExeFile exe_{L"pelinor.exe"};
-};
+using WindowResourcesTest = PelinorExeTest;
 
 TEST_F(WindowResourcesTest, IconGroup128IsTheOnlyOneAndHoldsTwoSixteenColourPictures) {
   EXPECT_EQ(exe_.ResourceIds(RT_GROUP_ICON), std::vector<ULONG_PTR>{kMainIcon});
@@ -79,6 +76,10 @@ struct Program {
   const char* name;
   bool window;
 };
+
+void PrintTo(const Program& program, std::ostream* out) {
+  *out << program.name;
+}
 
 constexpr Program kPrograms[] = {
     {L"pelinor.exe", "pelinor", true},
