@@ -262,7 +262,7 @@ Section "Pelinor" SecMain
   ; A console in which pelinor-cli is found by name. The doubled quotes keep
   ; cmd's own quotes around a folder with parentheses, "Program Files (x86)".
   CreateShortCut "${MENU}\Pelinor command prompt.lnk" "$SYSDIR\cmd.exe" \
-    '/k ""$INSTDIR\pelinor-prompt.cmd""' "$INSTDIR\pelinor-cli.exe" 0
+    '/k ""$INSTDIR\pelinor-prompt.cmd""' "$SYSDIR\cmd.exe" 0
 
   !insertmacro ALLOW_INBOUND "${RULE_WINDOW}" "pelinor.exe"
   !insertmacro ALLOW_INBOUND "${RULE_CLI}" "pelinor-cli.exe"

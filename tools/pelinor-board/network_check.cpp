@@ -6,6 +6,11 @@ namespace pelinor {
 
 namespace {
 
+constexpr const char* kRefusalReason =
+    "Every search on them would see these stand-in boards, and anyone there could\n"
+    "reconfigure them. Give --on-network if that is meant; else run the boards\n"
+    "where only loopback is up (on Linux: inside tests/netns/run-isolated).";
+
 // "eth0 192.168.1.20, wlan0 10.0.0.5": the networks every search on which
 // would reach the boards.
 std::string Reached(const std::vector<Ipv4Interface>& interfaces) {
@@ -24,15 +29,11 @@ NetworkCheck CheckNetworks(const std::vector<Ipv4Interface>& interfaces, bool on
   const std::string reached = Reached(interfaces);
   if (reached.empty()) return {};
   if (onNetwork) {
-    return {false, "pelinor-board: --on-network: every search on " + reached +
-                       " will see these boards"};
+    return {false,
+            "pelinor-board: --on-network: every search on " + reached + " will see these boards"};
   }
-  return {true,
-          "pelinor-board: not started: this host is on networks besides loopback:\n"
-          "  " + reached + "\n"
-          "Every search on them would see these stand-in boards, and anyone there could\n"
-          "reconfigure them. Give --on-network if that is meant; else run the boards\n"
-          "where only loopback is up (on Linux: inside tests/netns/run-isolated)."};
+  return {true, "pelinor-board: not started: this host is on networks besides loopback:\n  " +
+                    reached + "\n" + kRefusalReason};
 }
 
 }  // namespace pelinor
