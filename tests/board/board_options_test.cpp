@@ -29,9 +29,10 @@ TEST(BoardOptionsTest, DefaultsAndEveryOption) {
   EXPECT_FALSE(plain.parsed.options->loopbackSenders);
   EXPECT_EQ(plain.parsed.options->drop, 0.0);
   EXPECT_EQ(plain.parsed.options->delayMs, 0u);
+  EXPECT_FALSE(plain.parsed.options->onNetwork);
 
   const ParseRun all = Parse({"--boards", "4000", "--loopback-senders", "--drop", "0.25", "--delay",
-                              "150", "--seed", "99", "--keep-settings", "--quiet"});
+                              "150", "--seed", "99", "--keep-settings", "--quiet", "--on-network"});
   ASSERT_TRUE(all.parsed.options) << all.err;
   const BoardOptions& o = *all.parsed.options;
   EXPECT_EQ(o.boards, 4000u);
@@ -41,6 +42,7 @@ TEST(BoardOptionsTest, DefaultsAndEveryOption) {
   EXPECT_EQ(o.seed, 99u);
   EXPECT_TRUE(o.keepSettings);
   EXPECT_TRUE(o.quiet);
+  EXPECT_TRUE(o.onNetwork);
 
   const ParseRun last = Parse({"--first-board", "55537", "--boards", "10000"});
   ASSERT_TRUE(last.parsed.options) << last.err;

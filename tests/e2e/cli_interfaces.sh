@@ -28,9 +28,18 @@ JSON
 cat >"$WORK/far.json" <<'JSON'
 [{"mac": "02:00:00:00:0b:01", "description": "far, \"side\" café", "ip": "198.18.0.2"}]
 JSON
-start_board "$WORK/near.log" --config "$WORK/near.json" --loopback-senders
+# With a network besides loopback up, the boards start only when told that
+# every search there is meant to see them; refused, they open nothing.
+expect_status 2 "$BOARD" --boards 1 --ready-file "$WORK/refused.ready" 2>"$WORK/refused.log"
+grep -q '^  pel0 198.18.0.1$' "$WORK/refused.log" || fail "refusal: $(cat "$WORK/refused.log")"
+grep -q -- '--on-network' "$WORK/refused.log" || fail "refusal: $(cat "$WORK/refused.log")"
+[ ! -e "$WORK/refused.ready" ] || fail "refused, the boards still opened their port"
+
+start_board "$WORK/near.log" --config "$WORK/near.json" --loopback-senders --on-network
+grep -q 'on-network: every search on pel0 198.18.0.1 will see' "$WORK/near.log" ||
+  fail "no word of the network: $(cat "$WORK/near.log")"
 nsenter --net="$FAR" "$BOARD" --config "$WORK/far.json" --ready-file "$WORK/far.ready" \
-  2>"$WORK/far.log" &
+  --on-network 2>"$WORK/far.log" &
 STARTED="$STARTED $!"
 wait_for_board "$WORK/far.ready"
 

@@ -60,7 +60,7 @@ run_cases() {
   check "$cli configure --m" "--mac --mask" "--json"
   check "$cli configure --mac ''" "" "--mac --ip boards.json"
   check "$board --con" "--config"
-  check "$board -" "--boards --drop --delay --seed --quiet --loopback-senders --keep-settings"
+  check "$board -" "--boards --drop --delay --seed --quiet --loopback-senders --keep-settings --on-network"
   check "$board --config ''" "boards.json sub" "notes.txt plan.csv"
   check "$board --boards ''" "" "--boards boards.json"
   check "$board --boards 3 ''" "--drop --config"

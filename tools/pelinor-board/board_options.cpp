@@ -29,8 +29,12 @@ Examples:
 
 The first line on stderr also comes only once the port is open.
 
+On a host with networks besides loopback it starts only with --on-network:
+every search there would see its boards.
+
 Runs until interrupted (SIGINT or SIGTERM). Exit status: 0 after a signal,
-1 when the port cannot be opened, 2 for a bad option or configuration file.
+1 when the port cannot be opened, 2 for a bad option or configuration file
+or for a network besides loopback without --on-network.
 )";
 
 // CLI::Range lets "nan" through, since no comparison with it fails.
@@ -77,6 +81,9 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
                "log only configure requests and their answers, not each datagram");
   app.add_option("--ready-file", options.readyFile,
                  "write this file once UDP port 9999 is open (its old content is replaced)");
+  app.add_flag("--on-network", options.onNetwork,
+               "start even though this host is on a network besides loopback, where every "
+               "search will see these boards (without it they refuse to start there)");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

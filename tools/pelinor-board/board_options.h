@@ -19,7 +19,8 @@ struct BoardOptions {
   std::uint64_t seed = 1;     // for --drop
   bool keepSettings = false;
   bool quiet = false;
-  std::string readyFile;  // written once the port is open; empty: none
+  std::string readyFile;   // written once the port is open; empty: none
+  bool onNetwork = false;  // start even where networks besides loopback are up
 };
 
 struct ParsedOptions {

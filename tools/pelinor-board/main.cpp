@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/interfaces.h"
 #include "platform/socket_startup.h"
 #include "platform/socket_wait.h"
 #include "platform/stop_request.h"
@@ -22,6 +23,7 @@
 #include "tools/pelinor-board/board_socket.h"
 #include "tools/pelinor-board/datagram_log.h"
 #include "tools/pelinor-board/loopback_source.h"
+#include "tools/pelinor-board/network_check.h"
 #include "tools/pelinor-board/reply_queue.h"
 
 namespace pelinor {
@@ -180,6 +182,9 @@ int Main(int argc, char** argv) {
   const ParsedOptions parsed = ParseBoardOptions(args, std::cout, std::cerr);
   if (!parsed.options) return parsed.exitCode;
   const BoardOptions& options = *parsed.options;
+  const NetworkCheck networks = CheckNetworks(ListIpv4Interfaces(), options.onNetwork);
+  if (!networks.message.empty()) Log(networks.message);
+  if (networks.refused) return kUsageError;
 
   std::vector<BoardSettings> boards;
   if (options.configFile.empty()) {
