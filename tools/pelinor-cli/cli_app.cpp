@@ -7,6 +7,7 @@
 #include "tools/pelinor-cli/arguments/usage_hints.h"
 #include "tools/pelinor-cli/commands/apply_command.h"
 #include "tools/pelinor-cli/commands/watch_command.h"
+#include "tools/pelinor-cli/output/printer.h"
 
 namespace pelinor::cli {
 
@@ -334,8 +335,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args, CliEnvironm
     return settings;
   }
 
+  // A plan's error quotes the file, which reaches a terminal only as the printer shows it.
   const auto usage = [&](const std::string& message) {
-    env.err << "pelinor-cli: " << message << "\n";
+    Printer(env.out, env.err, env.outTerminal, env.errTerminal, false).Error(message);
     return kExitUsage;
   };
   if (apply->parsed()) {
