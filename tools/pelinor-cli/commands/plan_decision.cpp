@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <queue>
+#include <set>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
 #include "tools/pelinor-cli/commands/board_conflicts.h"
@@ -13,7 +13,8 @@ namespace pelinor::cli {
 namespace {
 
 // The row against the table alone; a request when one is to be sent.
-std::optional<PlannedRequest> DecideRow(const std::vector<BoardRecord>& table, ApplyResult& result) {
+std::optional<PlannedRequest> DecideRow(const std::vector<BoardRecord>& table,
+                                        ApplyResult& result) {
   const PlanRow& row = *result.row;
   result.asked = DescribeChange(row.change);
   const EntryChoice choice = ChooseEntry(table, row.mac, row.sender, SenderUse::WhenAmbiguous);
@@ -35,8 +36,11 @@ std::optional<PlannedRequest> DecideRow(const std::vector<BoardRecord>& table, A
   // the plan counts only where it settles which answer is meant; the
   // request then goes to that sender alone.
   result.outcome = ApplyOutcome::NotSent;
-  return PlannedRequest{row.where, *choice.index, choice.ambiguous ? row.sender : std::nullopt,
-                        requested, {row.change.mask.has_value(), row.change.newMac.has_value()}};
+  return PlannedRequest{row.where,
+                        *choice.index,
+                        choice.ambiguous ? row.sender : std::nullopt,
+                        requested,
+                        {row.change.mask.has_value(), row.change.newMac.has_value()}};
 }
 
 // Requests that name a MAC in common cannot be told apart by their answers.
@@ -48,40 +52,57 @@ bool ShareAMac(const PlannedRequest& a, const PlannedRequest& b) {
 }
 
 // The requests in an order where each comes after its prerequisites, the
-// earliest in the plan first among those free to go; a ring goes in plan order.
-std::vector<std::size_t> SendOrder(const std::vector<std::vector<Prerequisite>>& prerequisites) {
-  const std::size_t n = prerequisites.size();
-  std::vector<std::size_t> waitingFor(n, 0);
-  std::vector<std::vector<std::size_t>> after(n);
-  for (std::size_t r = 0; r < n; ++r) {
-    for (const Prerequisite& p : prerequisites[r]) {
-      ++waitingFor[r];
-      after[p.request].push_back(r);
+// earliest in the plan first among those free to go. A ring of addresses is
+// broken at its earliest row whose MACs may go; a ring of MACs at its
+// earliest row.
+class SendOrder {
+ public:
+  explicit SendOrder(const std::vector<std::vector<Prerequisite>>& prerequisites)
+      : waiting_(prerequisites.size()), after_(prerequisites.size()) {
+    for (std::size_t r = 0; r < prerequisites.size(); ++r) {
+      for (const Prerequisite& p : prerequisites[r]) {
+        ++(p.ofMac ? waiting_[r].macs : waiting_[r].addresses);
+        after_[p.request].push_back({r, p.ofMac});
+      }
+      Sort(r);
     }
   }
-  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
-  for (std::size_t r = 0; r < n; ++r) {
-    if (waitingFor[r] == 0) ready.push(r);
-  }
-  std::vector<bool> placed(n, false);
-  std::vector<std::size_t> order;
-  std::size_t nextInPlan = 0;  // for breaking a ring
-  while (order.size() < n) {
-    if (ready.empty()) {
-      while (placed[nextInPlan]) ++nextInPlan;
-      ready.push(nextInPlan);
+
+  std::vector<std::size_t> Order() {
+    std::vector<std::size_t> order;
+    while (order.size() < waiting_.size()) {
+      std::set<std::size_t>& from = !free_.empty() ? free_ : !macsFree_.empty() ? macsFree_ : rest_;
+      const std::size_t r = *from.begin();
+      from.erase(from.begin());
+      placed_.insert(r);
+      order.push_back(r);
+      for (const auto& [next, ofMac] : after_[r]) {
+        if (placed_.count(next) != 0) continue;
+        Unsort(next);
+        --(ofMac ? waiting_[next].macs : waiting_[next].addresses);
+        Sort(next);
+      }
     }
-    const std::size_t r = ready.top();
-    ready.pop();
-    if (placed[r]) continue;
-    placed[r] = true;
-    order.push_back(r);
-    for (const std::size_t next : after[r]) {
-      if (--waitingFor[next] == 0 && !placed[next]) ready.push(next);
-    }
+    return order;
   }
-  return order;
-}
+
+ private:
+  struct Waiting {
+    std::size_t macs = 0, addresses = 0;
+  };
+  std::set<std::size_t>& SetOf(std::size_t r) {
+    if (waiting_[r].macs != 0) return rest_;
+    return waiting_[r].addresses == 0 ? free_ : macsFree_;
+  }
+  void Sort(std::size_t r) { SetOf(r).insert(r); }
+  void Unsort(std::size_t r) { SetOf(r).erase(r); }
+
+  std::vector<Waiting> waiting_;
+  std::vector<std::vector<std::pair<std::size_t, bool>>> after_;
+  // Not yet placed: waiting for nothing, for addresses only, for a MAC.
+  std::set<std::size_t> free_, macsFree_, rest_;
+  std::set<std::size_t> placed_;
+};
 
 }  // namespace
 
@@ -118,13 +139,14 @@ std::vector<std::vector<Prerequisite>> Prerequisites(const std::vector<BoardReco
   std::vector<std::vector<Prerequisite>> prerequisites(requests.size());
   const auto add = [&](std::size_t r, const std::vector<std::size_t>& holders,
                        bool (PlanState::*givesUp)(std::size_t) const, const std::string& what) {
+    const bool ofMac = givesUp == &PlanState::ChangesMac;
     for (const std::size_t e : holders) {
       const auto holder = state.RequestAt(e);
-      const bool listed = std::any_of(prerequisites[r].begin(), prerequisites[r].end(),
-                                      [&](const Prerequisite& p) { return p.request == holder; });
-      if (holder && *holder != r && (state.*givesUp)(*holder) && !listed) {
-        prerequisites[r].push_back({*holder, what});
-      }
+      if (!holder || *holder == r || !(state.*givesUp)(*holder)) continue;
+      const bool listed = std::any_of(
+          prerequisites[r].begin(), prerequisites[r].end(),
+          [&](const Prerequisite& p) { return p.request == *holder && p.ofMac == ofMac; });
+      if (!listed) prerequisites[r].push_back({*holder, what, ofMac});
     }
   };
   for (std::size_t r = 0; r < requests.size(); ++r) {
@@ -145,7 +167,7 @@ std::vector<std::vector<std::size_t>> SendGroups(
     const std::vector<PlannedRequest>& requests,
     const std::vector<std::vector<Prerequisite>>& prerequisites, bool together) {
   std::vector<std::vector<std::size_t>> groups;
-  for (const std::size_t r : SendOrder(prerequisites)) {
+  for (const std::size_t r : SendOrder(prerequisites).Order()) {
     const auto apart = [&](std::size_t other) {
       const bool waits = std::any_of(prerequisites[r].begin(), prerequisites[r].end(),
                                      [&](const Prerequisite& p) { return p.request == other; });

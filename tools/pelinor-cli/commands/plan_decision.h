@@ -26,18 +26,23 @@ PlanDecision DecidePlan(const Plan& plan, const std::vector<BoardRecord>& table,
 
 // A request asks for the address or the MAC that another request's board
 // gives up: it goes after that one, and only once that board acknowledged.
+// For a MAC the order is a must: a request sent while two boards have the
+// MAC it names reaches both. Addresses may go round (two boards swap
+// them), and a ring of them is sent in plan order.
 struct Prerequisite {
   std::size_t request;
   std::string what;  // "IP address 198.18.0.2", "new MAC 02:00:00:00:00:02"
+  bool ofMac = false;
 };
 std::vector<std::vector<Prerequisite>> Prerequisites(const std::vector<BoardRecord>& table,
                                                      const std::vector<PlannedRequest>& requests);
 
 // The requests in the groups they go in, one group sent and awaited before
 // the next: each after its prerequisites (in plan order where nothing else
-// decides, a ring of them in plan order), never together with one it waits
-// for, nor with one that names one of its MACs, so that an answer is that of
-// one request alone. Without `together` every group holds one request.
+// decides; a ring of addresses broken in plan order, a ring of MACs, which
+// only --force sends, too), never together with one it waits for, nor with
+// one that names one of its MACs, so that an answer is that of one request
+// alone. Without `together` every group holds one request.
 std::vector<std::vector<std::size_t>> SendGroups(
     const std::vector<PlannedRequest>& requests,
     const std::vector<std::vector<Prerequisite>>& prerequisites, bool together);

@@ -69,8 +69,8 @@ class PlanState {
   const std::vector<BoardRecord>& table_;
   const std::vector<PlannedRequest>& requests_;
   std::vector<bool> refused_;
-  std::vector<std::optional<std::size_t>> requestAt_;        // per entry
-  std::vector<std::vector<std::size_t>> reached_;            // per request
+  std::vector<std::optional<std::size_t>> requestAt_;  // per entry
+  std::vector<std::vector<std::size_t>> reached_;      // per request
   std::unordered_map<std::uint32_t, std::vector<std::size_t>> byAddress_, byAddressNow_;
   std::map<MacAddress, std::vector<std::size_t>> byMac_, byMacNow_;
   // The requests that ask for an address or a new MAC, by what they ask for.
