@@ -1,7 +1,7 @@
 #include "tools/pelinor-cli/commands/plan_decision.h"
 
 #include <algorithm>
-#include <functional>
+#include <optional>
 #include <set>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
