@@ -158,8 +158,8 @@ TEST(PlanDecision, ForcedRequestsNamingOneMacStillGoApart) {
   const auto table = ThreeBoards();
   const cli::PlanDecision decision = cli::DecidePlan(*plan.value, table, true);
   ASSERT_EQ(decision.requests.size(), 3u);
-  const auto groups = cli::SendGroups(decision.requests,
-                                      cli::Prerequisites(table, decision.requests), true);
+  const auto groups =
+      cli::SendGroups(decision.requests, cli::Prerequisites(table, decision.requests), true);
   // The third row is free to go at once; the ring goes in plan order.
   EXPECT_EQ(groups, (std::vector<std::vector<std::size_t>>{{2, 0}, {1}}));
 }

@@ -29,8 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\x1b]0;owned\\x07\\x1b[2J"},
         Utf8Case{"utf16_nul_bytes", std::string("\xff\xfem\0a\0c\0", 8), TerminalEncoding::Utf8,
                  "\\xff\\xfem\\x00a\\x00c\\x00"},
-        Utf8Case{"c1_control_as_utf8", "a\xc2\x9b" "31m", TerminalEncoding::Utf8,
-                 "a\\xc2\\x9b31m"},
+        Utf8Case{"c1_control_as_utf8",
+                 "a\xc2\x9b"
+                 "31m",
+                 TerminalEncoding::Utf8, "a\\xc2\\x9b31m"},
         Utf8Case{"letters_in_utf8", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x8c",
                  TerminalEncoding::Utf8, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x8c"},
         Utf8Case{"letters_in_latin1", "caf\xc3\xa9 \xe2\x82\xac", TerminalEncoding::Latin1,
