@@ -98,7 +98,7 @@ TEST_F(ApplyCommandTest, FastSendsAllThenTakesTheAnswersAsTheyCome) {
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1].bytes[0], type_byte::kConfigure);
   EXPECT_EQ(sent[2].bytes[0], type_byte::kConfigure);
-  EXPECT_LE(clock.SecondsSinceStart(), 5.0 + 0.2);
+  EXPECT_LE(clock.SinceStart(), std::chrono::milliseconds(5200));
 }
 
 TEST_F(ApplyCommandTest, EachFailureHasItsRowAndTheExitIsOne) {
