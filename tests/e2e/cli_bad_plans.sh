@@ -27,10 +27,15 @@ bad_plan octet.csv "$(printf 'mac,ip\n02:00:00:00:00:01,198.18.0.256\n')" \
 # message are shown escaped: a header cell, a JSON key, a NUL byte.
 on_terminal() {
   printf "$2" >"$WORK/$1"
-  LC_ALL=C.UTF-8 script -qec "$CLI apply $WORK/$1" /dev/null >"$WORK/$1.tty" 2>&1 || true
+  LC_ALL=C.UTF-8 script -qec "$CLI apply $WORK/$1" /dev/null >"$WORK/$1.raw" 2>&1 || true
+  # Under Wine the pseudo-terminal is a console that Wine draws with escape
+  # sequences of its own (cursor hidden and shown, line cleared) and wraps at
+  # 80 columns; the program itself writes neither.
+  esc=$(printf '\033')
+  sed -e "s/${esc}\[?25[lh]//g" -e "s/${esc}\[K//g" "$WORK/$1.raw" | tr -d '\r\n' >"$WORK/$1.tty"
   [ "$(tr -cd '\000\033' <"$WORK/$1.tty" | wc -c)" -eq 0 ] ||
-    fail "$1: an escape or NUL byte reached the terminal: $(od -c "$WORK/$1.tty")"
-  grep -qF -- "$3" "$WORK/$1.tty" || fail "$1 on a terminal said: $(cat "$WORK/$1.tty")"
+    fail "$1: an escape or NUL byte reached the terminal: $(od -c "$WORK/$1.raw")"
+  grep -qF -- "$3" "$WORK/$1.tty" || fail "$1 on a terminal said: $(cat "$WORK/$1.raw")"
 }
 on_terminal header.csv 'mac,\033]0;owned\007\n02:00:00:00:00:01,x\n' 'unknown column "\x1b]0;owned\x07"'
 on_terminal key.json '[{"mac": "02:00:00:00:00:01", "\\u001b[2J": 1}]' 'unknown field "\x1b[2J"'
