@@ -2,13 +2,17 @@
 // from a search: whatever its bytes, reading it gives a plan or a message
 // that names the file, never a crash. An accepted plan keeps the rules
 // apply relies on, and written back as CSV by this target's own writer it
-// reads as the same rows.
+// reads as the same rows. Decided as a whole against a table of boards,
+// the rows that go leave no two boards on one address or one MAC, and
+// they go in an order that never lets one request reach two boards.
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "tools/pelinor-cli/arguments/plan_reader.h"
+#include "tools/pelinor-cli/commands/plan_decision.h"
 
 namespace pelinor {
 namespace {
@@ -87,6 +91,88 @@ void CheckRules(const cli::Plan& plan) {
   }
 }
 
+// The boards a plan is decided against: 02:00:00:00:00:01 to :04 at
+// 198.18.0.1 to .4, the fourth on DHCP, and one board for each row that
+// names another MAC, at the row's sender address (so that the input
+// chooses where it is) or else at 198.18.1.N for row N.
+std::vector<BoardRecord> TableFor(const cli::Plan& plan) {
+  std::vector<BoardRecord> table;
+  const auto add = [&](const MacAddress& mac, std::uint32_t ip) {
+    BoardRecord record;
+    record.SetMac(mac);
+    record.SetNewMac(mac);
+    record.SetIpAddress(ip);
+    record.SetNetMask(0xFFFFFF00u);
+    record.SetSenderAddress("127.0.0." + std::to_string(table.size() + 2));
+    table.push_back(record);
+  };
+  std::set<MacAddress> macs;
+  for (std::uint8_t n = 1; n <= 4; ++n) {
+    const MacAddress mac{0x02, 0, 0, 0, 0, n};
+    add(mac, n == 4 ? 0 : 0xC6120000u + n);
+    macs.insert(mac);
+  }
+  for (std::size_t i = 0; i < plan.rows.size() && table.size() < 250; ++i) {
+    const cli::PlanRow& row = plan.rows[i];
+    if (!macs.insert(row.mac).second) continue;
+    add(row.mac, row.sender.value_or(0xC6120100u + static_cast<std::uint32_t>(i % 254) + 1));
+  }
+  return table;
+}
+
+// The table once the rows that go are taken, by this target's own reading
+// of a request: every board with the request's MAC takes its address and
+// new MAC. No value a request gives may end on another board, and a
+// request that takes a MAC another request's board gives up goes after it.
+void CheckDecision(const cli::Plan& plan) {
+  const std::vector<BoardRecord> table = TableFor(plan);
+  const cli::PlanDecision decision = cli::DecidePlan(plan, table, false);
+  PELINOR_FUZZ_CHECK(decision.results.size() == plan.rows.size());
+  std::map<MacAddress, const BoardRecord*> taken;
+  for (const cli::PlannedRequest& request : decision.requests) {
+    PELINOR_FUZZ_CHECK(taken.emplace(table[request.entry].Mac(), &request.requested).second);
+  }
+  std::vector<std::uint32_t> ipAfter;
+  std::vector<MacAddress> macAfter;
+  for (const BoardRecord& board : table) {
+    const auto request = taken.find(board.Mac());
+    ipAfter.push_back(request == taken.end() ? board.IpAddress() : request->second->IpAddress());
+    macAfter.push_back(request == taken.end() ? board.Mac() : request->second->NewMac());
+  }
+  for (const cli::PlannedRequest& request : decision.requests) {
+    const BoardRecord& board = table[request.entry];
+    const BoardRecord& asked = request.requested;
+    for (std::size_t e = 0; e < table.size(); ++e) {
+      if (table[e].Mac() == board.Mac()) continue;
+      if (asked.IpAddress() != 0 && asked.IpAddress() != board.IpAddress()) {
+        PELINOR_FUZZ_CHECK(ipAfter[e] != asked.IpAddress());
+      }
+      if (asked.NewMac() != board.Mac()) PELINOR_FUZZ_CHECK(macAfter[e] != asked.NewMac());
+    }
+  }
+  const auto groups =
+      cli::SendGroups(decision.requests, cli::Prerequisites(table, decision.requests), true);
+  std::vector<std::size_t> groupOf(decision.requests.size(), groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const std::size_t r : groups[g]) groupOf[r] = g;
+  }
+  for (std::size_t a = 0; a < decision.requests.size(); ++a) {
+    PELINOR_FUZZ_CHECK(groupOf[a] < groups.size());
+    const BoardRecord& first = decision.requests[a].requested;
+    for (std::size_t b = 0; b < decision.requests.size(); ++b) {
+      const BoardRecord& second = decision.requests[b].requested;
+      if (a == b) continue;
+      const bool shareAMac = first.Mac() == second.Mac() || first.Mac() == second.NewMac() ||
+                             first.NewMac() == second.Mac() || first.NewMac() == second.NewMac();
+      PELINOR_FUZZ_CHECK(!shareAMac || groupOf[a] != groupOf[b]);
+      // b takes the MAC that a's board gives up.
+      if (second.NewMac() == first.Mac() && first.NewMac() != first.Mac()) {
+        PELINOR_FUZZ_CHECK(groupOf[a] < groupOf[b]);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelinor
 
@@ -106,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   CheckRules(*plan.value);
+  CheckDecision(*plan.value);
   const std::string csv = WrittenBack(*plan.value);
   const auto again = cli::ReadPlanText("again.csv", csv);
   PELINOR_FUZZ_CHECK(again && SameRows(*plan.value, *again.value));

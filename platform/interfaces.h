@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace pelinor {
 
 // One IPv4 address of a network interface. Addresses are in host order.
@@ -23,6 +25,11 @@ std::vector<Ipv4Interface> ListIpv4Interfaces();
 
 // The names of all interfaces, with or without an IPv4 address.
 std::vector<std::string> ListInterfaceNames();
+
+// Why the two lists above are empty whatever the system has (on Windows, its
+// IP helper library could not be loaded from the system folder); done when
+// they can be read.
+Status CanListInterfaces();
 
 // Where a broadcast meant for this interface's network goes: the address the
 // system reports, else the interface address with all host bits set.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting of the C++ sources, builds
 # everything with warnings as errors and runs every test, builds the Debian package and runs lintian on it; then the
-# Windows build's tests under Wine, the same suite under AddressSanitizer and UBSan, and a bounded fuzzing run.
+# Windows builds' tests under Wine (32-bit all, 64-bit a part), the same suite under AddressSanitizer and UBSan, and
+# a bounded fuzzing run.
 #
 #   scripts/test.sh            all four stages
 #   PELINOR_FUZZ_SECONDS=N     fuzzing time per target (default 60)
@@ -38,13 +39,31 @@ plain_done=$(date +%s)
 
 # The Windows programs and the portable layers' tests, cross-built and run
 # under Wine (each run in a private namespace with a wineserver of its own),
-# and each platform's CLI against the other's boards (build/bin).
-echo "== Windows build and tests under Wine (build-windows/)"
+# and each platform's CLI against the other's boards (build/bin): the whole
+# suite on the 32-bit build, which ships.
+echo "== Windows build and tests under Wine (build-windows/, 32-bit)"
 if PELINOR_JOBS=$jobs PELINOR_LINUX_BIN=build/bin scripts/build-windows.sh build-windows; then
   ctest --test-dir build-windows --output-on-failure -j "$jobs" \
     --output-log build-windows/ctest.log || failed="$failed build-windows/"
 else
   failed="$failed build-windows"
+fi
+# The 64-bit build, kept building with warnings as errors, and run where it
+# can differ from the 32-bit one: every test program (Winsock, the DLL
+# search, the CLI, the dialog framework, the resources), the import tables,
+# the namespace check and the cross runs that start and stop its programs
+# (Wine's loader of their architecture, Ctrl+C). Left to the 32-bit run:
+# the command line's end-to-end scripts, the rest of the cross runs, the
+# window end to end and the installer, which test the same sources through
+# the same calls and take most of the stage's time.
+echo "== Windows build and tests under Wine (build-windows-x86_64/, 64-bit, a part)"
+if PELINOR_JOBS=$jobs PELINOR_LINUX_BIN=build/bin scripts/build-windows.sh --arch x86_64 \
+  build-windows-x86_64; then
+  ctest --test-dir build-windows-x86_64 --output-on-failure -j "$jobs" \
+    -E '^(wine_e2e_|wine_cross_(configure|board|terminal)$|wine_installer$|ui_app_window_e2e$)' \
+    --output-log build-windows-x86_64/ctest.log || failed="$failed build-windows-x86_64/"
+else
+  failed="$failed build-windows-x86_64"
 fi
 windows_done=$(date +%s)
 
@@ -99,7 +118,7 @@ done
 fuzz_done=$(date +%s)
 
 echo "== summary"
-for dir in build build-windows build-asan; do
+for dir in build build-windows build-windows-x86_64 build-asan; do
   printf '%s: ' "$dir/"
   [ -f "$dir/ctest.log" ] || { echo "not run"; continue; }
   grep -E 'tests passed|Total Test time' "$dir/ctest.log" | tr '\n' ' '
@@ -118,7 +137,7 @@ for log in build-fuzz/run/*/log; do
   execs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
   echo "fuzz $name: ${execs:-?} runs in ${seconds} s; ${stats:-no final stats}"
 done
-echo "time: build/ $((plain_done - started)) s, build-windows/ $((windows_done - plain_done)) s," \
+echo "time: build/ $((plain_done - started)) s, build-windows/ and -x86_64/ $((windows_done - plain_done)) s," \
   "build-asan/ $((asan_done - windows_done)) s," \
   "fuzzing $((fuzz_done - asan_done)) s, total $((fuzz_done - started)) s"
 if [ -n "$failed" ]; then

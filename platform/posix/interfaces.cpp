@@ -16,6 +16,11 @@ std::uint32_t HostOrder(const sockaddr* address) {
 
 }  // namespace
 
+// getifaddrs is part of the C library.
+Status CanListInterfaces() {
+  return Done();
+}
+
 std::vector<Ipv4Interface> ListIpv4Interfaces() {
   std::vector<Ipv4Interface> found;
   ifaddrs* list = nullptr;

@@ -7,18 +7,30 @@
 
 #include <memory>
 
+#include "platform/win32/system_library.h"
+
 namespace pelinor {
 
 namespace {
 
 constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
 
+// IPHLPAPI.DLL is not one of Windows' known DLLs: imported, it would be
+// looked for in the program's folder first.
+const Result<decltype(&GetAdaptersAddresses)>& AdaptersCall() {
+  static const auto call = win32::SystemFunction<decltype(&GetAdaptersAddresses)>(
+      L"iphlpapi.dll", "GetAdaptersAddresses");
+  return call;
+}
+
 // The adapters with their IPv4 addresses; empty when the system refuses.
 std::unique_ptr<std::uint8_t[]> Adapters(ULONG family) {
+  const auto& getAdaptersAddresses = AdaptersCall();
+  if (!getAdaptersAddresses) return nullptr;
   ULONG size = 16 * 1024;
   for (int attempt = 0; attempt < 4; ++attempt) {
     auto buffer = std::make_unique<std::uint8_t[]>(size);
-    const ULONG result = GetAdaptersAddresses(
+    const ULONG result = (*getAdaptersAddresses)(
         family, kFlags, nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.get()), &size);
     if (result == ERROR_SUCCESS) return buffer;
     if (result != ERROR_BUFFER_OVERFLOW) return nullptr;
@@ -45,6 +57,11 @@ bool BroadcastCapable(const IP_ADAPTER_ADDRESSES& adapter) {
 }
 
 }  // namespace
+
+Status CanListInterfaces() {
+  const auto& call = AdaptersCall();
+  return call ? Done() : Status::Fail(call.Why());
+}
 
 std::vector<Ipv4Interface> ListIpv4Interfaces() {
   std::vector<Ipv4Interface> found;

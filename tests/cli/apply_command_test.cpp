@@ -98,7 +98,7 @@ TEST_F(ApplyCommandTest, FastSendsAllThenTakesTheAnswersAsTheyCome) {
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1].bytes[0], type_byte::kConfigure);
   EXPECT_EQ(sent[2].bytes[0], type_byte::kConfigure);
-  EXPECT_LE(clock.SecondsSinceStart(), 5.0 + 0.2);
+  EXPECT_LE(clock.SinceStart(), std::chrono::milliseconds(5200));
 }
 
 TEST_F(ApplyCommandTest, EachFailureHasItsRowAndTheExitIsOne) {
@@ -156,6 +156,51 @@ TEST_F(ApplyCommandTest, AnAmbiguousMacNeedsItsSender) {
   }
   EXPECT_EQ(DottedText(boards[0].Record().IpAddress()), "198.18.0.1");  // the other one untouched
   EXPECT_EQ(DottedText(boards[3].Record().IpAddress()), "198.18.0.51");
+}
+
+// Board :02 acknowledges under the MAC its request named and :01 stays
+// silent. :01's new MAC is :02's old one, so an answer naming :02 fits both
+// requests: they go one after the other, and the answer is :02's alone.
+TEST_F(ApplyCommandTest, AnAnswerGoesToTheRowWhoseRequestItAnswers) {
+  answer = [this](const std::vector<std::uint8_t>& request) {
+    BoardRecord asked;
+    std::copy(request.begin() + 1, request.end(), asked.bytes.begin());
+    std::vector<std::vector<std::uint8_t>> replies;
+    if (asked.Mac() == boards[1].mac) {
+      boards[1].mac = asked.NewMac();
+      replies.push_back(MacReply(0x81, asked.Mac()));
+    }
+    return replies;
+  };
+  const std::string path = WritePlan(
+      "mac,new_mac\n02:00:00:00:00:01,02:00:00:00:00:02\n02:00:00:00:00:02,02:00:00:00:00:0b\n");
+  EXPECT_EQ(Run({"apply", path, "--fast", "--json", "--wait", "1"}), cli::kExitFailure);
+  const auto summary = nlohmann::json::parse(out.str());
+  EXPECT_EQ(summary[0]["result"], "no answer");
+  EXPECT_EQ(summary[1]["result"], "configured");
+  const auto requests = SentOfTypeBytes(type_byte::kConfigure);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0][6], 0x02);  // :02 moves away first
+}
+
+// A plan's bytes quoted in a message reach a terminal only as visible text.
+TEST_F(ApplyCommandTest, APlansBytesInAMessageAreEscapedOnATerminal) {
+  errTerminal = cli::TerminalEncoding::Utf8;
+  const std::string path = WritePlan("mac,\x1b[2J\x9b\n02:00:00:00:00:01,x\n");
+  EXPECT_EQ(Run({"apply", path}), cli::kExitUsage);
+  EXPECT_NE(err.str().find("line 1: unknown column \"\\x1b[2J\\x9b\"; "), std::string::npos)
+      << err.str();
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
+}
+
+TEST_F(ApplyCommandTest, AnInterruptedSearchSendsNoneOfTheRows) {
+  interrupted = [] { return true; };
+  EXPECT_EQ(Run({"apply", WritePlan(plan)}), 130);
+  EXPECT_EQ(SentOfType(type_byte::kConfigure), 0);
+  EXPECT_NE(err.str().find("pelinor-cli: interrupted during the search; none of the 3 rows was "
+                           "sent\n"),
+            std::string::npos)
+      << err.str();
 }
 
 }  // namespace

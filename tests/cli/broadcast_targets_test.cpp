@@ -71,6 +71,19 @@ TEST(ChooseTargets, UnknownOrIpv4LessInterfaceListsWhatThereIs) {
   EXPECT_EQ(noIpv4.error, "--interface \"wg0\": this interface has no IPv4 address; " + list);
 }
 
+// A system that cannot list its interfaces says why, rather than "none".
+TEST(ChooseTargets, SaysWhyNoInterfaceCouldBeListed) {
+  cli::InterfaceInventory unreadable;
+  unreadable.failure = "iphlpapi.dll cannot be loaded from the system folder: not found";
+  const auto all = cli::ChooseTargets({}, true, unreadable);
+  EXPECT_FALSE(all);
+  EXPECT_EQ(all.error, "--all-interfaces: no IPv4 interface is up; interfaces: none (" +
+                           unreadable.failure + ")");
+  EXPECT_EQ(cli::ChooseTargets({"lo"}, false, unreadable).error,
+            "--interface \"lo\": there is no interface of that name; interfaces: none (" +
+                unreadable.failure + ")");
+}
+
 TEST(DescribeTargets, NamesInterfaceAndAddress) {
   EXPECT_EQ(cli::DescribeTargets({{"lo", 0x7FFFFFFF}, {"veth0", 0xC61200FF}}),
             "lo (127.255.255.255), veth0 (198.18.0.255)");

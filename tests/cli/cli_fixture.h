@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -33,6 +34,10 @@ class FakeClock final : public cli::TickClock {
   double SecondsSinceStart() const {
     return std::chrono::duration<double>(now.time_since_epoch()).count();
   }
+  // Exact, for a comparison at a tick's own moment: seconds as a double are
+  // not (x87 arithmetic keeps the quotient in 80 bits, and the fiftieth tick
+  // then comes out below the double 4.9).
+  std::chrono::nanoseconds SinceStart() const { return now.time_since_epoch(); }
 };
 
 // The CLI tests' board: a reply from the benchmarking range.

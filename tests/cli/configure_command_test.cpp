@@ -165,6 +165,22 @@ TEST_F(ConfigureCommandTest, NoAnswerWithinTheWaitFails) {
   EXPECT_NEAR(clock.SecondsSinceStart(), 4.9 + 1.5, 1e-9);
 }
 
+// Where the system counts no drops, a missing answer may be one it dropped.
+TEST_F(ConfigureCommandTest, NoAnswerSaysWhatMayHaveBeenLostWhereDropsAreNotCounted) {
+  for (const bool counted : {true, false}) {
+    SCOPED_TRACE(counted);
+    err.str("");
+    endpoint.losses.systemKnown = counted;
+    EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:3d", "--ip", "198.18.1.5", "--wait", "1"}),
+              cli::kExitFailure);
+    EXPECT_EQ(err.str().find("its answer may have been lost unseen: this system does not count "
+                             "the datagrams it drops; a search (pelinor-cli search) shows "
+                             "whether the board took the settings") != std::string::npos,
+              !counted)
+        << err.str();
+  }
+}
+
 TEST_F(ConfigureCommandTest, NoBoardWithThatMacSendsNothing) {
   EXPECT_EQ(Run({"configure", "--mac", "00:90:e2:1a:2b:99", "--ip", "198.18.1.5"}),
             cli::kExitFailure);

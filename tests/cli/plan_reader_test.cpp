@@ -97,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlan{"MulticastNewMac", "p.csv", "mac,new_mac\n02:00:00:00:00:01,01:00:5e:00:00:01\n",
                 "p.csv: line 2: column new_mac \"01:00:5e:00:00:01\": a board takes only a "
                 "unicast address (first byte even, not all zero)"},
+        // An export edited on one column and not the other: which was meant is not known.
+        BadPlan{"DhcpWithAnAddress", "p.csv", "mac,ip,dhcp\n02:00:00:00:00:01,198.18.0.9,true\n",
+                "p.csv: line 2: column dhcp true and column ip \"198.18.0.9\" contradict each "
+                "other: DHCP gives the board its address; for this address set dhcp to false, "
+                "for DHCP empty the ip or write 0.0.0.0"},
+        BadPlan{"JsonDhcpWithAnAddress", "p.json",
+                R"([{"mac": "02:00:00:00:00:01", "ip": "198.18.0.9", "dhcp": true}])",
+                "p.json: entry 1: field dhcp true and field ip \"198.18.0.9\" contradict each "
+                "other: DHCP gives the board its address; for this address set dhcp to false, "
+                "for DHCP empty the ip or write 0.0.0.0"},
         BadPlan{"ManualWithoutAddress", "p.csv", "mac,ip,dhcp\n02:00:00:00:00:01,0.0.0.0,false\n",
                 "p.csv: line 2: column dhcp false: manual settings need an IP address other "
                 "than 0.0.0.0 in \"ip\""},
@@ -121,6 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "mac,ip\n02:00:00:00:00:01,198.18.0.7\n02:00:00:00:00:02,198.18.0.7\n",
                 "p.csv: line 3: ip 198.18.0.7 is already asked for on line 2; two boards would "
                 "share it"},
+        BadPlan{"SameNewMacTwice", "p.csv",
+                "mac,new_mac\n02:00:00:00:00:01,02:00:00:00:00:09\n"
+                "02:00:00:00:00:02,02:00:00:00:00:09\n",
+                "p.csv: line 3: new_mac 02:00:00:00:00:09 is already asked for on line 2; two "
+                "boards would share it"},
         // JSON
         BadPlan{"JsonSyntax", "p.json", "[{\"mac\": ]",
                 "p.json: entry 1: not valid JSON (byte 10); a plan is an array of objects as "

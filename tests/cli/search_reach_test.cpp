@@ -26,7 +26,7 @@ TEST_F(SearchReachTest, FastExpectEndsAsSoonAsTheBoardsAnswered) {
     }
   };
   EXPECT_EQ(Run({"search", "--fast", "--expect", "3"}), cli::kExitSuccess) << err.str();
-  EXPECT_LE(clock.SecondsSinceStart(), 0.004);
+  EXPECT_LE(clock.SinceStart(), std::chrono::milliseconds(4));
   EXPECT_EQ(out.str().find("Search Complete"), std::string::npos);
   EXPECT_NE(out.str().find("Mac addr: 02:00:00:00:00:03"), std::string::npos);
   EXPECT_NE(err.str().find("pelinor-cli: stopped early: all 3 expected boards answered within "
@@ -38,7 +38,7 @@ TEST_F(SearchReachTest, FastExpectEndsAsSoonAsTheBoardsAnswered) {
 TEST_F(SearchReachTest, WithoutFastOrWithTooFewBoardsTheSearchRunsItsFiftyTicks) {
   EXPECT_EQ(Run({"search", "--expect", "3"}), cli::kExitSuccess);
   EXPECT_NE(out.str().find("Search Complete"), std::string::npos);
-  EXPECT_GE(clock.SecondsSinceStart(), 4.9);  // the fiftieth tick
+  EXPECT_GE(clock.SinceStart(), std::chrono::milliseconds(4900));  // the fiftieth tick
 
   out.str("");
   clock.now = {};

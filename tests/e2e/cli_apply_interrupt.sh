@@ -53,6 +53,8 @@ interrupt_after TERM 1 "IdentifyRequest" "$CLI" apply --json "$WORK/plan.csv"
 [ "$RUN_STATUS" -eq 143 ] || fail "apply after SIGTERM: status $RUN_STATUS: $(cat "$WORK/run.err")"
 [ "$(grep -o '"result": "not sent"' "$WORK/run.out" | wc -l)" -eq 3 ] ||
   fail "the JSON summary after SIGTERM: $(cat "$WORK/run.out")"
+grep -qF "pelinor-cli: interrupted during the search; none of the 3 rows was sent" "$WORK/run.err" ||
+  fail "apply interrupted in its search said: $(cat "$WORK/run.err")"
 
 # configure: its request left, no answer had come yet.
 interrupt_after INT 1 "ConfigureRequest" "$CLI" configure --mac 02:00:00:00:00:03 --ip 198.18.0.74

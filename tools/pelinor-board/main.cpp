@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dll_search.h"
 #include "platform/files.h"
 #include "platform/interfaces.h"
 #include "platform/socket_startup.h"
@@ -241,5 +242,6 @@ int Main(int argc, char** argv) {
 }  // namespace pelinor
 
 int main(int argc, char** argv) {
+  pelinor::RestrictDllSearch();
   return pelinor::Main(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "tools/pelinor-cli/arguments/usage_hints.h"
 #include "tools/pelinor-cli/commands/apply_command.h"
 #include "tools/pelinor-cli/commands/watch_command.h"
+#include "tools/pelinor-cli/output/printer.h"
 
 namespace pelinor::cli {
 
@@ -237,9 +238,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args, CliEnvironm
                    "one meant; the request goes to it alone (e.g. --sender 198.18.0.7)")
       ->type_name("ADDRESS");
   configure->add_flag("--force", configureText.force,
-                      "Send even what the checks stop: an address another board holds, a mask "
-                      "that is not contiguous, a new MAC that is not unicast, no change (e.g. "
-                      "--force)");
+                      "Send even what the checks stop: an address or a new MAC another board "
+                      "holds, a mask that is not contiguous, a new MAC that is not unicast, no "
+                      "change (e.g. --force)");
 
   CommonText applyCommon;
   std::string planFile, applyWait = "5";
@@ -258,12 +259,12 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args, CliEnvironm
   apply->add_flag("--verify", applyVerify,
                   "Search once more afterwards and check every configured board (e.g. --verify)");
   apply->add_flag("--force", applyForce,
-                  "Send even the rows the checks stop: an address another board holds, a mask "
-                  "that is not contiguous (e.g. --force)");
+                  "Send even the rows the checks stop: an address or a new MAC another board "
+                  "holds, a mask that is not contiguous (e.g. --force)");
   apply
       ->add_option("--wait", applyWait,
-                   "Seconds to wait for each answer (with --fast: for all), default 5 (e.g. "
-                   "--wait 10)")
+                   "Seconds to wait for each answer (with --fast: for all sent together), "
+                   "default 5 (e.g. --wait 10)")
       ->type_name("SECONDS");
 
   CommonText watchCommon;
@@ -334,8 +335,9 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args, CliEnvironm
     return settings;
   }
 
+  // A plan's error quotes the file, which reaches a terminal only as the printer shows it.
   const auto usage = [&](const std::string& message) {
-    env.err << "pelinor-cli: " << message << "\n";
+    Printer(env.out, env.err, env.outTerminal, env.errTerminal, false).Error(message);
     return kExitUsage;
   };
   if (apply->parsed()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dll_search.h"
 #include "platform/socket_startup.h"
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
@@ -43,6 +44,7 @@ bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err
 }  // namespace
 
 int main(int argc, char** argv) {
+  pelinor::RestrictDllSearch();
   // A closed pipe is then a failed write that the command ends on, with the
   // status a shell would report for SIGPIPE, instead of a death mid-line.
   pelinor::KeepRunningOnClosedPipes();

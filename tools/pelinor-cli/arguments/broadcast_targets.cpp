@@ -25,13 +25,15 @@ std::string InterfaceList(const InterfaceInventory& inventory) {
                                    [&](const Ipv4Interface& i) { return i.name == name; });
     list += ipv4 == inventory.ipv4.end() ? " (no IPv4)" : " (" + DottedText(ipv4->address) + ")";
   }
-  return list.empty() ? std::string("none") : list;
+  if (!list.empty()) return list;
+  return inventory.failure.empty() ? std::string("none") : "none (" + inventory.failure + ")";
 }
 
 }  // namespace
 
 InterfaceInventory ReadInterfaceInventory() {
-  return {ListIpv4Interfaces(), ListInterfaceNames()};
+  const Status listable = CanListInterfaces();
+  return {ListIpv4Interfaces(), ListInterfaceNames(), listable ? std::string() : listable.error};
 }
 
 Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::string>& names, bool all,

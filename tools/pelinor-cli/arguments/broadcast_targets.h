@@ -21,6 +21,7 @@ struct BroadcastTarget {
 struct InterfaceInventory {
   std::vector<Ipv4Interface> ipv4;
   std::vector<std::string> names;
+  std::string failure = {};  // why the system listed none, when it could not list them
 };
 
 InterfaceInventory ReadInterfaceInventory();

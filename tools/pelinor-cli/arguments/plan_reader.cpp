@@ -116,6 +116,15 @@ Checked<PlanRow> ReadRow(const RawRow& raw) {
   const auto dhcp = raw.flags.find("dhcp");
   if (dhcp == raw.flags.end()) {
     row.change.dhcp = ipIsZero;  // 0.0.0.0 is how a request asks for DHCP
+  } else if (dhcp->second && row.change.ip && !ipIsZero) {
+    // An export of a DHCP board given an address, or of a manual board
+    // switched to DHCP: either edit may be the one meant.
+    const std::string& ip = raw.text.at("ip");
+    return Result::Fail(raw.where + ": " + raw.fieldWord + " dhcp true and " + raw.fieldWord +
+                        " ip \"" + ip +
+                        "\" contradict each other: DHCP gives the board its "
+                        "address; for this address set dhcp to false, for DHCP empty the ip or "
+                        "write 0.0.0.0");
   } else if (dhcp->second) {
     row.change.dhcp = true;
   } else if (!row.change.ip || ipIsZero) {
@@ -125,25 +134,40 @@ Checked<PlanRow> ReadRow(const RawRow& raw) {
   return Result::Ok(std::move(row));
 }
 
-// Rules across rows: one row per board, and no address asked for twice.
-std::optional<std::string> CheckAcrossRows(const Plan& plan) {
-  std::map<MacAddress, std::string> macs;
+std::string DottedWords(const DottedValue& o) {
+  return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) + "." +
+         std::to_string(o[3]);
+}
+
+// Rules across rows: one row per board, and no address or new MAC asked
+// for twice, which would give two boards one.
+Status CheckAcrossRows(const Plan& plan) {
+  std::map<MacAddress, std::string> macs, newMacs;
   std::map<DottedValue, std::string> ips;
   for (const PlanRow& row : plan.rows) {
     const auto [mac, newMac] = macs.emplace(row.mac, row.where);
     if (!newMac) {
-      return row.where + ": mac " + MacText(row.mac) + " is already planned on " + mac->second;
+      return Status::Fail(row.where + ": mac " + MacText(row.mac) + " is already planned on " +
+                          mac->second);
     }
-    if (!row.change.ip) continue;
-    const auto [ip, newIp] = ips.emplace(*row.change.ip, row.where);
-    if (!newIp) {
-      const auto& o = *row.change.ip;
-      return row.where + ": ip " + std::to_string(o[0]) + "." + std::to_string(o[1]) + "." +
-             std::to_string(o[2]) + "." + std::to_string(o[3]) + " is already asked for on " +
-             ip->second + "; two boards would share it";
+    if (row.change.ip) {
+      const auto [ip, newIp] = ips.emplace(*row.change.ip, row.where);
+      if (!newIp) {
+        return Status::Fail(row.where + ": ip " + DottedWords(*row.change.ip) +
+                            " is already asked for on " + ip->second +
+                            "; two boards would share it");
+      }
+    }
+    if (row.change.newMac) {
+      const auto [asked, first] = newMacs.emplace(*row.change.newMac, row.where);
+      if (!first) {
+        return Status::Fail(row.where + ": new_mac " + MacText(*row.change.newMac) +
+                            " is already asked for on " + asked->second +
+                            "; two boards would share it");
+      }
     }
   }
-  return std::nullopt;
+  return Done();
 }
 
 PlanResult Finish(const std::string& file, std::vector<RawRow> rows) {
@@ -159,7 +183,9 @@ PlanResult Finish(const std::string& file, std::vector<RawRow> rows) {
     if (!row) return PlanResult::Fail(file + ": " + row.error);
     plan.rows.push_back(std::move(*row.value));
   }
-  if (const auto error = CheckAcrossRows(plan)) return PlanResult::Fail(file + ": " + *error);
+  if (const Status across = CheckAcrossRows(plan); !across) {
+    return PlanResult::Fail(file + ": " + across.error);
+  }
   return PlanResult::Ok(std::move(plan));
 }
 

@@ -1,11 +1,11 @@
 #include "tools/pelinor-cli/commands/apply_command.h"
 
 #include <algorithm>
-#include <set>
 
 #include "tools/pelinor-cli/commands/apply_plan.h"
 #include "tools/pelinor-cli/commands/board_conflicts.h"
 #include "tools/pelinor-cli/commands/name_list.h"
+#include "tools/pelinor-cli/commands/plan_decision.h"
 #include "tools/pelinor-cli/commands/send_checks.h"
 #include "tools/pelinor-cli/run/session.h"
 
@@ -13,77 +13,41 @@ namespace pelinor::cli {
 
 namespace {
 
-// A row that goes out: where it is in the table and what was sent.
+// A row that goes out: where it is in the table, what was sent, and the
+// rows whose boards must have acknowledged first.
 struct Pending {
   ApplyResult* result;
   std::size_t index;
   std::optional<std::uint32_t> sender;  // the request goes there alone
   BoardRecord sent;
+  std::vector<Prerequisite> prerequisites;  // by index into the pending rows
+  bool sentOut = false;
+  bool done = false;  // sent and answered, or given up
 };
 
-// Decides each row against the table; gives the rows that need a request.
-// The boards that the plan gives another address, whose addresses are
-// therefore free for other rows.
-std::set<MacAddress> MovingAway(const std::vector<BoardRecord>& table,
-                                const std::vector<ApplyResult>& results) {
-  std::set<MacAddress> moving;
-  for (const ApplyResult& result : results) {
-    const PlanRow& row = *result.row;
-    const EntryChoice choice = ChooseEntry(table, row.mac, row.sender, SenderUse::WhenAmbiguous);
-    if (!choice.index) continue;
-    const BoardRecord& board = table[*choice.index];
-    if (RequestedRecord(board, row.change).IpAddress() != board.IpAddress()) {
-      moving.insert(board.Mac());
-    }
-  }
-  return moving;
-}
-
+// The rows that need a request, in plan order; with a dry run none, each
+// row then showing what it would send.
 std::vector<Pending> Decide(const ApplySettings& settings, const std::vector<BoardRecord>& table,
-                            std::vector<ApplyResult>& results) {
+                            std::vector<ApplyResult>& results,
+                            std::vector<std::vector<std::size_t>>& groups) {
+  PlanDecision decision = DecidePlan(settings.plan, table, settings.force);
+  results = std::move(decision.results);
   std::vector<Pending> pending;
-  const std::set<MacAddress> movingAway = MovingAway(table, results);
-  for (ApplyResult& result : results) {
-    const PlanRow& row = *result.row;
-    result.asked = DescribeChange(row.change);
-    const EntryChoice choice = ChooseEntry(table, row.mac, row.sender, SenderUse::WhenAmbiguous);
-    if (!choice.index) {
-      result.outcome = choice.error.empty() ? ApplyOutcome::NotFound : ApplyOutcome::Refused;
-      result.detail =
-          choice.error.empty() ? "no board with this MAC answered the search" : choice.error;
-      continue;
-    }
-    const BoardRecord& board = table[*choice.index];
-    const BoardRecord requested = RequestedRecord(board, row.change);
-    result.asked = DescribeRequest(requested);
-    if (AlreadyApplied(board, requested)) {
-      result.outcome = ApplyOutcome::Unchanged;
-      result.detail = "the board already has these settings; nothing was sent";
-      continue;
-    }
-    const auto refusal =
-        settings.force ? std::nullopt
-                       : RefuseRequest(table, *choice.index, requested,
-                                       {row.change.mask.has_value(), row.change.newMac.has_value()},
-                                       movingAway);
-    if (refusal) {
-      result.outcome = ApplyOutcome::Refused;
-      result.detail = *refusal + "; " + kForceHint;
-      continue;
-    }
-    // A sender named in the plan counts only where it settles which answer
-    // is meant; the request then goes to that sender alone.
-    const auto sender = choice.ambiguous ? row.sender : std::nullopt;
+  for (std::size_t r = 0; r < decision.requests.size(); ++r) {
+    const PlannedRequest& request = decision.requests[r];
+    ApplyResult& result = results[decision.rowOf[r]];
     if (settings.dryRun) {
       result.outcome = ApplyOutcome::WouldSend;
-      result.request = EncodeConfigureRequest(requested);
-      if (sender) result.detail = "to " + DottedText(*sender) + " alone";
+      result.request = EncodeConfigureRequest(request.requested);
+      if (request.sender) result.detail = "to " + DottedText(*request.sender) + " alone";
       continue;
     }
-    // Not sent until it is: an interrupt may come first.
-    result.outcome = ApplyOutcome::NotSent;
-    pending.push_back({&result, *choice.index, sender, {}});
+    pending.push_back({&result, request.entry, request.sender, {}, {}});
   }
+  if (settings.dryRun) return pending;
+  const auto prerequisites = Prerequisites(table, decision.requests);
+  for (std::size_t r = 0; r < pending.size(); ++r) pending[r].prerequisites = prerequisites[r];
+  groups = SendGroups(decision.requests, prerequisites, settings.common.fast);
   return pending;
 }
 
@@ -103,38 +67,65 @@ void Record(Pending& item, BoardAnswer answer) {
   }
 }
 
+// A row whose address or MAC is given up by a board that did not
+// acknowledge it: that board may still have it, so the row is not sent.
+bool HeldBack(const std::vector<Pending>& pending, Pending& item) {
+  for (const Prerequisite& p : item.prerequisites) {
+    const Pending& other = pending[p.request];
+    if (!other.done || other.result->outcome == ApplyOutcome::Configured) continue;
+    item.result->outcome = ApplyOutcome::Refused;
+    item.result->detail = p.what + " may still be held by board " +
+                          MacText(other.result->row->mac) + ": its own row (" +
+                          other.result->row->where + ") was not acknowledged (" +
+                          OutcomeText(other.result->outcome) + "); " + kForceHint;
+    return true;
+  }
+  return false;
+}
+
 constexpr const char* kNotReached = "interrupted before its request was sent";
 
-// An interrupt ends the sending: what is in flight gets one more tick, and
-// the rows not reached stay "not sent".
+// Each group's requests go out one after the other and are awaited
+// together (without --fast a group is one request). An interrupt ends the
+// sending: what is in flight gets one more tick, and the rows not reached
+// stay "not sent".
 void Send(const ApplySettings& settings, Session& session, std::vector<Pending>& pending,
-          LogSink& log, const std::function<bool()>& interrupted) {
+          const std::vector<std::vector<std::size_t>>& groups, LogSink& log,
+          const std::function<bool()>& interrupted) {
   const std::chrono::duration<double> wait(settings.waitSeconds);
-  std::vector<Pending*> sent;
-  for (Pending& item : pending) {
-    if (interrupted()) break;
-    const SettingsChange& change = item.result->row->change;
-    const auto configured = ConfigureEntry(
-        session, item.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
-        item.sender);
-    if (!configured) {
-      item.result->outcome = ApplyOutcome::NotFound;
-      item.result->detail = "the board could not be chosen; nothing was sent";
-      continue;
-    }
-    item.sent = *configured;
-    if (settings.common.fast) {
+  for (const auto& group : groups) {
+    std::vector<Pending*> sent;
+    for (const std::size_t r : group) {
+      if (interrupted()) break;
+      Pending& item = pending[r];
+      if (!settings.force && HeldBack(pending, item)) {
+        item.done = true;
+        continue;
+      }
+      const SettingsChange& change = item.result->row->change;
+      const auto configured = ConfigureEntry(
+          session, item.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
+          item.sender);
+      if (!configured) {
+        item.result->outcome = ApplyOutcome::NotFound;
+        item.result->detail = "the board could not be chosen; nothing was sent";
+        item.done = true;
+        continue;
+      }
+      item.sent = *configured;
+      item.sentOut = true;
       sent.push_back(&item);
-      continue;
     }
-    Record(item, session.Driver().WaitForAnswer({item.sent.Mac(), item.sent.NewMac()}, wait, log,
-                                                log, interrupted));
-  }
-  if (!sent.empty()) {
-    std::vector<std::vector<MacAddress>> groups;
-    for (const Pending* item : sent) groups.push_back({item->sent.Mac(), item->sent.NewMac()});
-    const auto answers = session.Driver().WaitForAnswers(groups, wait, log, log, interrupted);
-    for (std::size_t i = 0; i < sent.size(); ++i) Record(*sent[i], answers[i]);
+    if (!sent.empty()) {
+      std::vector<std::vector<MacAddress>> names;
+      for (const Pending* item : sent) names.push_back({item->sent.Mac(), item->sent.NewMac()});
+      const auto answers = session.Driver().WaitForAnswers(names, wait, log, log, interrupted);
+      for (std::size_t i = 0; i < sent.size(); ++i) {
+        Record(*sent[i], answers[i]);
+        sent[i]->done = true;
+      }
+    }
+    if (interrupted()) break;
   }
   if (!interrupted()) return;
   for (Pending& item : pending) {
@@ -198,24 +189,24 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   session.Print().Conflicts(HostConflicts(table, env).messages);
 
   std::vector<ApplyResult> results;
-  for (const PlanRow& row : settings.plan.rows) {
-    ApplyResult result;
-    result.row = &row;
-    results.push_back(std::move(result));
-  }
   std::vector<Pending> pending;
-  if (interrupts.check()) {
+  std::vector<std::vector<std::size_t>> groups;
+  const bool interruptedInSearch = interrupts.check();
+  if (interruptedInSearch) {
     // The table of an interrupted search is not the network's: nothing is decided from it.
-    for (ApplyResult& result : results) {
-      result.asked = DescribeChange(result.row->change);
+    for (const PlanRow& row : settings.plan.rows) {
+      ApplyResult result;
+      result.row = &row;
+      result.asked = DescribeChange(row.change);
       result.outcome = ApplyOutcome::NotSent;
       result.detail = "interrupted during the search";
+      results.push_back(std::move(result));
     }
   } else {
-    pending = Decide(settings, table, results);
+    pending = Decide(settings, table, results, groups);
   }
-  if (!settings.dryRun && !pending.empty()) {
-    Send(settings, session, pending, log, interrupts.check);
+  if (!pending.empty()) {
+    Send(settings, session, pending, groups, log, interrupts.check);
     const bool anyConfigured = std::any_of(pending.begin(), pending.end(), [](const Pending& p) {
       return p.result->outcome == ApplyOutcome::Configured;
     });
@@ -230,10 +221,16 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   }
   session.Print().ApplySummary(results, settings.json);
   if (const auto failed = WriteFailure(env)) return *failed;
+  if (interruptedInSearch) {
+    const std::size_t rows = settings.plan.rows.size();
+    session.Print().Error("interrupted during the search; " +
+                          (rows == 1 ? std::string("the plan's one row was not sent")
+                                     : "none of the " + std::to_string(rows) + " rows was sent"));
+    return interrupts.Status();
+  }
   if (interrupts.check()) {
-    const auto sent = std::count_if(pending.begin(), pending.end(), [](const Pending& p) {
-      return p.result->outcome != ApplyOutcome::NotSent;
-    });
+    const auto sent =
+        std::count_if(pending.begin(), pending.end(), [](const Pending& p) { return p.sentOut; });
     session.Print().Error("interrupted: " + std::to_string(sent) + " of " +
                           std::to_string(pending.size()) + " configure requests were sent");
     return interrupts.Status();

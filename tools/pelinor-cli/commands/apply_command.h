@@ -15,10 +15,12 @@ struct ApplySettings {
   bool force = false;  // send what the checks before sending would stop
 };
 
-// One search, then one configure request per planned board in plan order
-// (each answer awaited; with --fast all are sent and the answers taken as
-// they come), then with verify one more search that checks them all. The
-// summary goes to stdout; the logs to stderr.
+// One search, the plan decided as a whole against it, then one configure
+// request per planned board, in plan order unless a row must wait for
+// another (each answer awaited; with --fast those that can go together are
+// sent and their answers taken as they come), then with verify one more
+// search that checks them all. The summary goes to stdout; the logs to
+// stderr.
 int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env);
 
 }  // namespace pelinor::cli

@@ -173,10 +173,15 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
       session.Print().Unchanged(settings.mac);
       return WriteFailure(env).value_or(kExitSuccess);
     }
-    const auto refusal = RefuseRequest(table, *chosen.index, requested,
-                                       {settings.mask.has_value(), settings.newMac.has_value()});
-    if (refusal) {
-      session.Print().Error(*refusal + "; " + kForceHint);
+    // The same checks as a plan's, for a plan of this one board.
+    const PlannedRequest request{"",
+                                 *chosen.index,
+                                 settings.sender,
+                                 requested,
+                                 {settings.mask.has_value(), settings.newMac.has_value()}};
+    const Status verdict = CheckRequests(table, {request}).front();
+    if (!verdict) {
+      session.Print().Error(verdict.error + "; " + kForceHint);
       return kExitFailure;
     }
   }
@@ -227,6 +232,15 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   seconds << settings.waitSeconds;
   session.Print().Error("no answer from board " + MacText(sent.Mac()) + " within " + seconds.str() +
                         " s");
+  // Where the system keeps no count of its drops, a flood may have
+  // crowded the answer out without a word in the loss report.
+  if (!session.Endpoint().Losses().systemKnown) {
+    session.Print().Note(
+        "its answer may have been lost unseen: this system does not count the datagrams it "
+        "drops; a search (pelinor-cli search) shows whether the board took the settings, and a "
+        "longer --wait or a network without floods of other datagrams gives its answer a better "
+        "chance");
+  }
   return kExitFailure;
 }
 

@@ -246,12 +246,16 @@ std::ostream& Printer::Notes() const {
   return quiet_ ? nowhere : err_;
 }
 
+std::string Printer::ForErr(const std::string& text) const {
+  return errTerminal_ ? TerminalSafeUtf8(text, *errTerminal_) : text;
+}
+
 void Printer::Error(const std::string& text) const {
-  err_ << "pelinor-cli: " << text << "\n";
+  err_ << "pelinor-cli: " << ForErr(text) << "\n";
 }
 
 void Printer::Note(const std::string& text) const {
-  Notes() << "pelinor-cli: " << text << "\n";
+  Notes() << "pelinor-cli: " << ForErr(text) << "\n";
 }
 
 void Printer::Conflicts(const std::vector<std::string>& messages) const {
@@ -271,7 +275,7 @@ void Printer::Verified(const BoardRecord& board) const {
 void Printer::VerifyFailed(const MacAddress& mac,
                            const std::vector<std::string>& differences) const {
   err_ << "pelinor-cli: verify failed: board " << MacText(mac) << ":\n";
-  for (const std::string& difference : differences) err_ << "  " << difference << "\n";
+  for (const std::string& difference : differences) err_ << "  " << ForErr(difference) << "\n";
 }
 
 void Printer::Received(DatagramKind kind, const DatagramOrigin& from) const {

@@ -75,7 +75,8 @@ class Printer {
     return quiet_ ? LogSink::Discard() : LogSink(&err_, LogSink::LineEnds::Unix, errTerminal_);
   }
   // An error, "pelinor-cli: " and `text` as one line on stderr, whatever
-  // --quiet says.
+  // --quiet says. The text may quote a plan file or a board: on a terminal
+  // it is made safe to show (see TerminalSafeUtf8), as a note's is.
   void Error(const std::string& text) const;
   // A warning or note that is not an error, as one such line; with --quiet
   // nowhere.
@@ -123,6 +124,8 @@ class Printer {
  private:
   // Warnings and notes: stderr, or with --quiet nowhere.
   std::ostream& Notes() const;
+  // A message's text as stderr may be given it.
+  std::string ForErr(const std::string& text) const;
 
   std::ostream& out_;
   std::ostream& err_;

@@ -21,6 +21,13 @@ TerminalEncoding EnvironmentTerminalEncoding();
 // as the characters they stand for in Latin-1.
 std::string TerminalSafe(std::string_view boardBytes, TerminalEncoding encoding);
 
+// The same escaping for text that is UTF-8, or meant to be: a message that
+// quotes a plan file's cells, keys and values. A control character (C0, DEL,
+// C1), a byte that is no part of valid UTF-8 (a NUL of UTF-16 too) and a
+// character the terminal's encoding lacks are written as their bytes, \xNN
+// each; the rest as the characters they are.
+std::string TerminalSafeUtf8(std::string_view text, TerminalEncoding encoding);
+
 // JSON text (as nlohmann/json writes it, UTF-8) for a terminal: DEL and the
 // C1 characters U+0080..U+009F, which a terminal may act on and a JSON
 // writer need not escape, written as \u007f .. \u009f. Parsed, it is the
