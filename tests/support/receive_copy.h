@@ -16,8 +16,8 @@ inline std::optional<ReceivedDatagram> ReceiveCopy(DatagramEndpoint& endpoint,
   struct Copy final : DatagramHandler {
     std::optional<ReceivedDatagram> got;
     void Handle(const DatagramView& d) override {
-      got = ReceivedDatagram{{d.bytes.begin(), d.bytes.end()}, std::string(d.senderAddress),
-                             d.senderPort};
+      got = ReceivedDatagram{
+          {d.bytes.begin(), d.bytes.end()}, std::string(d.senderAddress), d.senderPort};
     }
   } copy;
   endpoint.ReceiveFrom(maxSize, copy);
