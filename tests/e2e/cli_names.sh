@@ -18,16 +18,7 @@ DIR="$WORK/Zoë"
 mkdir "$DIR"
 
 # The far network, behind an interface with an accent in its name.
-unshare --net sleep 600 &
-FAR_HOLDER=$!
-STARTED="$STARTED $FAR_HOLDER"
-FAR=/proc/$FAR_HOLDER/ns/net
-tries=0
-until [ "$(readlink "$FAR")" != "$(readlink /proc/self/ns/net)" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 100 ] || fail "the second namespace did not appear"
-  sleep 0.05
-done
+make_far_namespace
 ip link add 'réseau0' type veth peer name far0
 ip link set far0 netns "$FAR_HOLDER"
 ip addr add 198.18.0.1/24 brd + dev 'réseau0'
