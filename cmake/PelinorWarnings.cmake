@@ -1,6 +1,9 @@
 # Warnings are set per target so that third-party headers are never affected.
+# The same list for the build machine's own tools (cmake/HostExecutable.cmake).
+set(PELINOR_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+
 function(pelinor_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+  target_compile_options(${target} PRIVATE ${PELINOR_WARNING_FLAGS})
   if(PELINOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
     # gcc 12 reports out-of-bounds and overlapping copies inside libstdc++'s

@@ -1,8 +1,9 @@
-// CDialog on the system's dialog manager: the template in memory, the modal
-// run of DialogBoxIndirectParamW (which disables the owner and gives the
-// focus back to it), modeless windows of CreateDialogIndirectParamW, the
-// dialog procedure that hands WM_COMMAND, WM_TIMER, WM_SYSCOMMAND, WM_HELP
-// and WM_SHOWWINDOW to the dialog's handlers.
+// CDialog on the system's dialog manager: the template from the executable's
+// dialog resources (in memory for a template no resource has), the modal run
+// of DialogBoxParamW (which disables the owner and gives the focus back to
+// it), modeless windows of CreateDialogParamW, the dialog procedure that hands
+// WM_COMMAND, WM_TIMER, WM_SYSCOMMAND, WM_HELP and WM_SHOWWINDOW to the
+// dialog's handlers.
 
 #include <windows.h>
 
@@ -116,6 +117,41 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
+// Where the dialog manager takes the template from: the executable's dialog
+// resource of the template's id, as the program's dialogs are (the build
+// writes them from the same tables), else the template built in memory, as
+// for the framework's tests, whose templates no resource holds.
+class TemplateSource {
+ public:
+  explicit TemplateSource(const DialogTemplate& t) : id_(t.id) {
+    if (!HasResource()) native_ = BuildNativeTemplate(t);
+  }
+
+  INT_PTR RunModal(HWND owner, CDialog& dialog) const {
+    const auto param = reinterpret_cast<LPARAM>(&dialog);
+    if (native_.empty())
+      return DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(id_), owner, &DialogProc, param);
+    return DialogBoxIndirectParamW(ModuleInstance(), Native(), owner, &DialogProc, param);
+  }
+
+  HWND Create(HWND owner, CDialog& dialog) const {
+    const auto param = reinterpret_cast<LPARAM>(&dialog);
+    if (native_.empty())
+      return CreateDialogParamW(ModuleInstance(), MAKEINTRESOURCEW(id_), owner, &DialogProc, param);
+    return CreateDialogIndirectParamW(ModuleInstance(), Native(), owner, &DialogProc, param);
+  }
+
+ private:
+  bool HasResource() const {
+    return id_ > 0 && id_ <= 0xFFFF &&
+           FindResourceW(ModuleInstance(), MAKEINTRESOURCEW(id_), RT_DIALOG) != nullptr;
+  }
+  LPCDLGTEMPLATEW Native() const { return reinterpret_cast<LPCDLGTEMPLATEW>(native_.data()); }
+
+  int id_;
+  std::vector<WORD> native_;
+};
+
 }  // namespace
 
 HWND DialogHwnd(const CDialog& dialog) {
@@ -138,16 +174,14 @@ CDialog::~CDialog() {
 
 int CDialog::DoModal() {
   if (template_ == nullptr || state_->hwnd != nullptr) return -1;
-  const std::vector<WORD> native = BuildNativeTemplate(*template_);
+  const TemplateSource source(*template_);
   state_->owner = OwnerFor(*this);
   state_->modal = true;
   state_->ended = false;
   state_->initialised = false;
   state_->result = -1;
   RunningDialogs().push_back(this);
-  const INT_PTR result =
-      DialogBoxIndirectParamW(ModuleInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(native.data()),
-                              state_->owner, &DialogProc, reinterpret_cast<LPARAM>(this));
+  const INT_PTR result = source.RunModal(state_->owner, *this);
   ForgetRunningDialog(*this);
   state_->modal = false;
   if (result == -1 || !state_->initialised) return -1;
@@ -156,15 +190,13 @@ int CDialog::DoModal() {
 
 bool CDialog::Create() {
   if (template_ == nullptr || state_->hwnd != nullptr) return false;
-  const std::vector<WORD> native = BuildNativeTemplate(*template_);
+  const TemplateSource source(*template_);
   state_->owner = OwnerFor(*this);
   state_->modal = false;
   state_->ended = false;
   state_->initialised = false;
   state_->result = -1;
-  HWND hwnd =
-      CreateDialogIndirectParamW(ModuleInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(native.data()),
-                                 state_->owner, &DialogProc, reinterpret_cast<LPARAM>(this));
+  HWND hwnd = source.Create(state_->owner, *this);
   if (hwnd == nullptr || state_->hwnd == nullptr) return false;
   ShowWindow(hwnd, SW_SHOW);
   return true;
