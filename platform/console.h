@@ -23,8 +23,8 @@ bool IsTerminal(int fd);
 
 // The charset of a terminal on that descriptor: on POSIX the locale the
 // environment names (LC_ALL, LC_CTYPE, LANG), read without changing the
-// program's own; on Windows UTF-8 for a console, which WriteAll gives the
-// text as UTF-16, whatever its code page.
+// program's own; on Windows UTF-8, as WriteAll gives every console its text
+// as UTF-16, whatever the console's code page.
 TerminalCharset TerminalCharsetOf(int fd);
 
 // Bytes go out as written: on Windows the C runtime would otherwise turn

@@ -74,9 +74,9 @@ bool IsTerminal(int fd) {
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
-// The text reaches a console as UTF-16 (WriteAll), whatever its code page.
-TerminalCharset TerminalCharsetOf(int fd) {
-  return IsTerminal(fd) ? TerminalCharset::Utf8 : TerminalCharset::Other;
+// Every console gets its text as UTF-16 (WriteAll), whatever its code page.
+TerminalCharset TerminalCharsetOf(int) {
+  return TerminalCharset::Utf8;
 }
 
 void UseBinaryOutput(int fd) {
