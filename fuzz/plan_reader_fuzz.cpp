@@ -1,6 +1,6 @@
 // A plan for `pelinor-cli apply` is a file the user wrote, or one edited
-// from a search: whatever its bytes, reading it gives a plan or a message
-// that names the file, never a crash. An accepted plan keeps the rules
+// from a search: whatever its bytes, decoding them and reading the text
+// give a plan or a message that names the file, never a crash. An accepted plan keeps the rules
 // apply relies on, and written back as CSV by this target's own writer it
 // reads as the same rows. Decided as a whole against a table of boards,
 // the rows that go leave no two boards on one address or one MAC, and
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "tools/pelinor-cli/arguments/plan_encoding.h"
 #include "tools/pelinor-cli/arguments/plan_reader.h"
 #include "tools/pelinor-cli/commands/plan_decision.h"
 
@@ -186,6 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::ExactCopy copy(data + 1, size - 1);
   const auto bytes = copy.Bytes();
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // The file's bytes as text, as apply reads them: UTF-8 without a zero
+  // byte, or words that name the file.
+  const auto decoded = cli::PlanTextAsUtf8(file, text);
+  if (decoded) {
+    PELINOR_FUZZ_CHECK(decoded->find('\0') == std::string::npos);
+  } else {
+    PELINOR_FUZZ_CHECK(decoded.error.rfind(file + ": ", 0) == 0);
+  }
   const auto plan = cli::ReadPlanText(file, text);
   if (!plan) {
     PELINOR_FUZZ_CHECK(plan.error.rfind(file + ": ", 0) == 0);

@@ -23,13 +23,9 @@ bool IsTerminal(int fd);
 
 // The charset of a terminal on that descriptor: on POSIX the locale the
 // environment names (LC_ALL, LC_CTYPE, LANG), read without changing the
-// program's own; on Windows the console's output code page.
+// program's own; on Windows UTF-8, as WriteAll gives every console its text
+// as UTF-16, whatever the console's code page.
 TerminalCharset TerminalCharsetOf(int fd);
-
-// For the life of the process the console shows UTF-8 output as text
-// (Windows' console output code page; given back at exit). Nothing on POSIX,
-// where the locale says it.
-void UseUtf8Console();
 
 // Bytes go out as written: on Windows the C runtime would otherwise turn
 // every "\n" into "\r\n".
@@ -40,7 +36,9 @@ void UseBinaryOutput(int fd);
 void KeepRunningOnClosedPipes();
 
 // Writes all of the bytes, again after an interruption. A failure's code is
-// the errno value of the failed write.
+// the errno value of the failed write. On Windows a console gets the bytes,
+// read as UTF-8, as its own UTF-16 text (a character cut by the end of one
+// write waits for the next); a pipe or a file gets them as they are.
 Status WriteAll(int fd, const char* data, std::size_t size);
 
 // The errno value a write to a closed pipe reports.

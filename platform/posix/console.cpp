@@ -41,8 +41,6 @@ TerminalCharset TerminalCharsetOf(int) {
   return TerminalCharset::Other;
 }
 
-void UseUtf8Console() {}
-
 void UseBinaryOutput(int) {}
 
 void KeepRunningOnClosedPipes() {

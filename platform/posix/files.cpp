@@ -27,4 +27,8 @@ Status WriteFileInPlace(const std::string& path, const std::string& content) {
   return Status::Fail(ErrnoText(error));
 }
 
+std::filesystem::path PathFromUtf8(const std::string& path) {
+  return std::filesystem::path(path);
+}
+
 }  // namespace pelinor

@@ -16,6 +16,7 @@
 // clang-format on
 
 #include <string>
+#include <string_view>
 
 namespace pelinor::win32 {
 
@@ -30,5 +31,9 @@ std::string ErrorMessage(int error);
 
 // UTF-16 from the system to UTF-8.
 std::string Utf8(const wchar_t* text);
+
+// UTF-8 to UTF-16 for the system's wide calls; a byte that is not UTF-8
+// becomes U+FFFD.
+std::wstring Wide(std::string_view utf8);
 
 }  // namespace pelinor::win32

@@ -14,6 +14,16 @@ std::string Utf8(const wchar_t* text) {
   return out;
 }
 
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int length = static_cast<int>(utf8.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, out.data(), size);
+  return out;
+}
+
 std::string ErrorMessage(int error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(

@@ -186,9 +186,9 @@ TEST_F(ApplyCommandTest, AnAnswerGoesToTheRowWhoseRequestItAnswers) {
 // A plan's bytes quoted in a message reach a terminal only as visible text.
 TEST_F(ApplyCommandTest, APlansBytesInAMessageAreEscapedOnATerminal) {
   errTerminal = cli::TerminalEncoding::Utf8;
-  const std::string path = WritePlan("mac,\x1b[2J\x9b\n02:00:00:00:00:01,x\n");
+  const std::string path = WritePlan("mac,\x1b[2J\x9d\n02:00:00:00:00:01,x\n");
   EXPECT_EQ(Run({"apply", path}), cli::kExitUsage);
-  EXPECT_NE(err.str().find("line 1: unknown column \"\\x1b[2J\\x9b\"; "), std::string::npos)
+  EXPECT_NE(err.str().find("line 1: unknown column \"\\x1b[2J\\xc2\\x9d\"; "), std::string::npos)
       << err.str();
   EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
 }

@@ -39,7 +39,7 @@ on_terminal() {
 }
 on_terminal header.csv 'mac,\033]0;owned\007\n02:00:00:00:00:01,x\n' 'unknown column "\x1b]0;owned\x07"'
 on_terminal key.json '[{"mac": "02:00:00:00:00:01", "\\u001b[2J": 1}]' 'unknown field "\x1b[2J"'
-on_terminal nul.csv 'mac,ip\n02:00:00:00:00:01,198.\00018.0.1\n' 'column ip "198.\x0018.0.1"'
+on_terminal zero.csv 'mac,ip\n02:00:00:00:00:01,198.\00018.0.1\n' 'line 2: a zero byte; a plan is text'
 sleep 0.3
 [ "$(count "in  " "$WORK/board.log")" -eq 0 ] || fail "a refused plan still sent something"
 echo "e2e bad plans: ok"

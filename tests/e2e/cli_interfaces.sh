@@ -5,16 +5,7 @@
 # --to, finds both.
 . "$(dirname "$0")/e2e_lib.sh"
 
-unshare --net sleep 600 &
-FAR_HOLDER=$!
-STARTED="$STARTED $FAR_HOLDER"
-FAR=/proc/$FAR_HOLDER/ns/net
-tries=0
-until [ "$(readlink "$FAR")" != "$(readlink /proc/self/ns/net)" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 100 ] || fail "the second namespace did not appear"
-  sleep 0.05
-done
+make_far_namespace
 ip link add pel0 type veth peer name pel1
 ip link set pel1 netns "$FAR_HOLDER"
 ip addr add 198.18.0.1/24 brd + dev pel0

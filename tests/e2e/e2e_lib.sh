@@ -63,6 +63,22 @@ stop_board() {
   wait "$1" 2>/dev/null || true
 }
 
+# make_far_namespace : a second network namespace, held by a process of
+# this test, for a network behind a veth link; FAR_HOLDER is the process,
+# FAR its namespace (for nsenter --net).
+make_far_namespace() {
+  unshare --net sleep 600 &
+  FAR_HOLDER=$!
+  STARTED="$STARTED $FAR_HOLDER"
+  FAR=/proc/$FAR_HOLDER/ns/net
+  tries=0
+  until [ "$(readlink "$FAR")" != "$(readlink /proc/self/ns/net)" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || fail "the second namespace did not appear"
+    sleep 0.05
+  done
+}
+
 # expect_status WANT CMD... : runs CMD, fails unless it exits with WANT.
 expect_status() {
   want=$1

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/files.h"
 #include "text_rules/form_text.h"
 
 namespace pelinor {
@@ -217,16 +218,17 @@ BoardConfig ParseBoardConfig(std::string_view text, std::string_view fileName) {
 BoardConfig ReadBoardConfig(const std::string& path) {
   const std::string tooLarge = path + ": larger than " + std::to_string(kMaxConfigFileSize) +
                                " bytes, the most a configuration file may hold";
+  const std::filesystem::path name = PathFromUtf8(path);
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const auto status = std::filesystem::status(name, error);
   if (std::filesystem::is_directory(status)) return {{}, path + ": is a directory"};
   // A regular file is measured before a byte is read; anything else (a pipe,
   // a device) is read only up to one byte past the bound.
   if (std::filesystem::is_regular_file(status) &&
-      std::filesystem::file_size(path, error) > kMaxConfigFileSize && !error) {
+      std::filesystem::file_size(name, error) > kMaxConfigFileSize && !error) {
     return {{}, tooLarge};
   }
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(name, std::ios::binary);
   if (!file) return {{}, path + ": cannot be read (missing or not readable)"};
   std::string text;
   std::array<char, 64 * 1024> chunk;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "text_rules/help_text.h"
 #include "tools/pelinor-board/board_settings.h"
 
 namespace pelinor {
@@ -22,8 +23,9 @@ Examples:
       a burst of 4000 replies for each search, without a log line each
   pelinor-board --boards 10000 --first-board 10001 --loopback-senders --quiet
       boards 10001 to 20000, beside another program playing boards 1 to 10000
-  tests/netns/run-isolated sh -c 'pelinor-board --boards 2 --loopback-senders & sleep 0.3; pelinor-cli search'
-      try Pelinor without hardware, in a private network namespace
+  tests/netns/run-isolated sh -c 'pelinor-board & sleep 0.3; pelinor-cli search'
+      try Pelinor without hardware: a board and a search, in a private
+      network namespace
   pelinor-board --ready-file /tmp/boards.ready &
       the file appears once the boards listen, for scripts that wait on it
 
@@ -88,6 +90,9 @@ ParsedOptions ParseBoardOptions(const std::vector<std::string>& args, std::ostre
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << WrapHelpText(app.help());
+    return {std::nullopt, 0};
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error, out, err);
     return {std::nullopt, code == 0 ? 0 : kUsageError};

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <iostream>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/dll_search.h"
 #include "platform/files.h"
@@ -23,6 +22,7 @@
 #include "tools/pelinor-board/board_sim.h"
 #include "tools/pelinor-board/board_socket.h"
 #include "tools/pelinor-board/datagram_log.h"
+#include "tools/pelinor-board/log_output.h"
 #include "tools/pelinor-board/loopback_source.h"
 #include "tools/pelinor-board/network_check.h"
 #include "tools/pelinor-board/reply_queue.h"
@@ -40,10 +40,22 @@ constexpr int kReadsPerRound = 64;
 // The longest wait before a send that found no room is tried again.
 constexpr int kFullRetryMs = 10;
 
-void Log(const std::string& line) {
-  std::fputs(line.c_str(), stderr);
-  std::fputc('\n', stderr);
-}
+// A double click in Explorer starts no boards: it gives the program a
+// console of its own, which would close before anyone could read a line.
+constexpr const char* kExplorerNote =
+    R"(pelinor-board plays stand-in VARKEL-26 boards on UDP port 9999, for trying
+Pelinor without hardware. It is a command-line program: it runs in a command
+prompt, not by a double click. Every search on this PC's networks would see
+its boards, so run it only where no one else searches.
+
+Open a command prompt in this folder (in Explorer, type cmd in the address
+bar and press Enter), then type for example
+
+  pelinor-board --boards 3
+  pelinor-board --help
+
+Press any key to close this window.
+)";
 
 class BoardLoop {
  public:
@@ -58,7 +70,7 @@ class BoardLoop {
   void Run() {
     while (!StopRequested()) {
       const bool blocked = !SendDue();
-      std::fflush(stderr);
+      FlushLog();
       // A full socket says when it has room again; a full queue below it
       // (ENOBUFS) does not, and would make POLLOUT spin, so that is retried
       // after a pause.
@@ -179,8 +191,16 @@ int Main(int argc, char** argv) {
   // Lines end in "\n" as on Linux, whoever reads the log.
   UseBinaryOutput(kStandardOutput);
   UseBinaryOutput(kStandardError);
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const ParsedOptions parsed = ParseBoardOptions(args, std::cout, std::cerr);
+  const std::vector<std::string> args = CommandLineArguments(argc, argv);
+  if (args.empty() && ConsoleClosesOnExit()) {
+    WriteText(kStandardOutput, kExplorerNote);
+    WaitForKey();
+    return kUsageError;
+  }
+  std::ostringstream help, errors;
+  const ParsedOptions parsed = ParseBoardOptions(args, help, errors);
+  WriteText(kStandardOutput, help.str());
+  WriteText(kStandardError, errors.str());
   if (!parsed.options) return parsed.exitCode;
   const BoardOptions& options = *parsed.options;
   const NetworkCheck networks = CheckNetworks(ListIpv4Interfaces(), options.onNetwork);
@@ -215,18 +235,14 @@ int Main(int argc, char** argv) {
     Log("pelinor-board: " + opened.error);
     return kCannotOpen;
   }
-  // Lines are gathered and written once per round: a burst of thousands of
-  // replies must not cost a write each.
-  static char logBuffer[1 << 16];
-  std::setvbuf(stderr, logBuffer, _IOFBF, sizeof logBuffer);
   const std::string startLine = StartLine(options, sim.BoardCount());
   Log(startLine);
-  std::fflush(stderr);
+  FlushLog();
   if (!options.readyFile.empty()) {
     const Status ready = WriteReadyFile(options.readyFile, startLine);
     if (!ready) {
       Log("pelinor-board: cannot write the ready file " + options.readyFile + ": " + ready.error);
-      std::fflush(stderr);
+      FlushLog();
       return kCannotOpen;
     }
   }
@@ -234,7 +250,7 @@ int Main(int argc, char** argv) {
   BoardLoop loop(options, sim, socket);
   loop.Run();
   Log("pelinor-board: stopped");
-  std::fflush(stderr);
+  FlushLog();
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "text_rules/help_text.h"
 #include "tools/pelinor-cli/arguments/usage_hints.h"
 #include "tools/pelinor-cli/commands/apply_command.h"
 #include "tools/pelinor-cli/commands/watch_command.h"
@@ -17,7 +18,7 @@ constexpr const char* kFooter = R"(Examples:
   pelinor-cli search
   pelinor-cli search --json --fast
   pelinor-cli search --all-interfaces --csv --expect 2
-  pelinor-cli configure --mac 00:90:e2:1a:2b:3d --ip 198.18.0.50 --mask 255.255.255.0 --verify
+  pelinor-cli configure --mac 00:90:e2:1a:2b:3d --ip 198.18.0.50 --verify
   pelinor-cli configure --mac 00:90:e2:1a:2b:3d --dhcp --interface eth0
   pelinor-cli search --fast --expect 24 --json
   pelinor-cli search --to 198.19.7.255 --to 198.19.8.20 --csv
@@ -292,7 +293,7 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args, CliEnvironm
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
-    env.out << app.help();
+    env.out << WrapHelpText(app.help());
     return kExitSuccess;
   } catch (const CLI::CallForVersion& version) {
     env.out << version.what() << "\n";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/dll_search.h"
 #include "platform/socket_startup.h"
@@ -41,6 +42,29 @@ bool ReadEndpointOptions(pelinor::UdpEndpointOptions& options, std::ostream& err
   return true;
 }
 
+// A double click in Explorer gives the program a console of its own, which
+// would close with the usage message before anyone could read it.
+constexpr const char* kExplorerNote =
+    R"(pelinor-cli finds VARKEL-26 boards on the local network and sets their IP
+address and net mask. It is a command-line program: it runs in a command
+prompt, not by a double click.
+
+Open a command prompt in this folder (in Explorer, type cmd in the address
+bar and press Enter), then type for example
+
+  pelinor-cli search
+  pelinor-cli --help
+
+Press any key to close this window.
+)";
+
+int ExplainToExplorer(std::ostream& out) {
+  out << kExplorerNote;
+  out.flush();
+  pelinor::WaitForKey();
+  return pelinor::cli::kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,12 +76,10 @@ int main(int argc, char** argv) {
   // log's "\n" gets no "\r" put before it.
   pelinor::UseBinaryOutput(pelinor::kStandardOutput);
   pelinor::UseBinaryOutput(pelinor::kStandardError);
-  if (pelinor::IsTerminal(pelinor::kStandardOutput) ||
-      pelinor::IsTerminal(pelinor::kStandardError)) {
-    pelinor::UseUtf8Console();
-  }
+  const std::vector<std::string> args = pelinor::CommandLineArguments(argc, argv);
   pelinor::cli::FdOutputStream out(pelinor::kStandardOutput);
   pelinor::cli::FdOutputStream err(pelinor::kStandardError);
+  if (args.empty() && pelinor::ConsoleClosesOnExit()) return ExplainToExplorer(out);
   pelinor::UdpEndpointOptions options;
   if (!ReadEndpointOptions(options, err)) return pelinor::cli::kExitUsage;
   pelinor::SocketStartup sockets;
@@ -84,5 +106,5 @@ int main(int argc, char** argv) {
       err,
       TerminalOf(pelinor::kStandardOutput),
       TerminalOf(pelinor::kStandardError)};
-  return pelinor::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
+  return pelinor::cli::RunCli(args, env);
 }

@@ -10,6 +10,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/files.h"
+#include "tools/pelinor-cli/arguments/plan_encoding.h"
+
 namespace pelinor::cli {
 
 namespace {
@@ -466,7 +469,7 @@ Checked<Plan> ReadPlanText(const std::string& file, std::string_view text) {
 
 Checked<Plan> ReadPlanFile(const std::string& file) {
   errno = 0;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(PathFromUtf8(file), std::ios::binary);
   // The system's reason tells a missing file from a forbidden one.
   const auto unreadable = [&] {
     const int error = errno;
@@ -484,7 +487,9 @@ Checked<Plan> ReadPlanFile(const std::string& file) {
     }
   }
   if (in.bad()) return unreadable();
-  return ReadPlanText(file, text);
+  const auto decoded = PlanTextAsUtf8(file, text);
+  if (!decoded) return PlanResult::Fail(decoded.Why());
+  return ReadPlanText(file, *decoded);
 }
 
 }  // namespace pelinor::cli
