@@ -35,8 +35,11 @@ std::vector<Ipv4Interface> ListIpv4Interfaces() {
     link.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
     link.broadcastCapable = (entry->ifa_flags & IFF_BROADCAST) != 0;
     // ifa_broadaddr shares its slot with the point-to-point peer address, so
-    // it means a broadcast address only when the flag says so.
+    // it means a broadcast address only when the flag says so. For an
+    // address given without a broadcast address the C library fills the slot
+    // with the address itself, which is no broadcast at all.
     if (link.broadcastCapable) link.broadcast = HostOrder(entry->ifa_broadaddr);
+    if (link.broadcast == link.address) link.broadcast = 0;
     found.push_back(std::move(link));
   }
   freeifaddrs(list);
