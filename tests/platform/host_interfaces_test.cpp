@@ -3,10 +3,16 @@
 #include "platform/host_interfaces.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <tuple>
+
+#include "platform/firewall.h"
+#include "platform/posix/fixed_command.h"
 
 namespace pelinor {
 namespace {
@@ -109,6 +115,70 @@ TEST(HostInterfaces, RoutesAsTheKernelWould) {
   ASSERT_FALSE(nowhere);
   EXPECT_STREQ(nowhere.call, "RTM_GETROUTE");
   EXPECT_EQ(nowhere.error, "Network is unreachable");
+}
+
+// What this namespace's packet filter shows, read and left as it was: both
+// listings accounted for, each with what became of it.
+TEST(HostFirewall, ReadsThePacketFilterAndSaysHowFarItCould) {
+  const FirewallReading reading = ReadFirewall();
+  ASSERT_TRUE(reading.packetFilter);
+  EXPECT_FALSE(reading.windowsFirewall);
+  const LinuxPacketFilter& filter = *reading.packetFilter;
+  ASSERT_EQ(filter.rulesets.size(), 2u);
+  EXPECT_NE(filter.rulesets[0].command.find("nft list ruleset"), std::string::npos);
+  EXPECT_NE(filter.rulesets[1].command.find("iptables -S"), std::string::npos);
+  for (const RulesetReading& ruleset : filter.rulesets) {
+    std::printf("  %s: %s, %s: %s\n", ruleset.command.c_str(), RulesAccessName(ruleset.access),
+                ReplyVerdictName(ruleset.verdict.verdict), ruleset.verdict.reason.c_str());
+    EXPECT_FALSE(ruleset.verdict.reason.empty());
+  }
+  std::printf("  verdict: %s: %s\n", ReplyVerdictName(filter.verdict.verdict),
+              filter.verdict.reason.c_str());
+  EXPECT_FALSE(filter.verdict.reason.empty());
+  // A search's own port, when chosen, is read the same way.
+  EXPECT_EQ(ReadFirewall(40000).packetFilter->rulesets.size(), 2u);
+}
+
+bool Unprivileged() {
+  return std::getenv("PELINOR_TEST_UNPRIVILEGED") != nullptr;
+}
+
+void Nft(const std::vector<std::string>& args) {
+  const auto ran = posix::RunFixedCommand("/usr/sbin/nft", args, std::chrono::seconds(5));
+  ASSERT_TRUE(ran) << ran.error;
+  ASSERT_EQ(ran->exitStatus, 0) << ran->err;
+}
+
+// The rules of this namespace as the real nft prints them.
+TEST(HostFirewall, ReadsTheRulesThisTestSets) {
+  if (access("/usr/sbin/nft", X_OK) != 0) GTEST_SKIP() << "nft is not installed";
+  if (Unprivileged()) GTEST_SKIP() << "setting rules needs privileges";
+  Nft({"flush", "ruleset"});
+  Nft({"add", "table", "inet", "pelinor"});
+  Nft({"add", "chain", "inet", "pelinor", "input",
+       "{ type filter hook input priority 0; policy drop; }"});
+  Nft({"add", "rule", "inet", "pelinor", "input", "ct", "state", "established,related", "accept"});
+  Nft({"add", "rule", "inet", "pelinor", "input", "udp", "dport", "9999", "accept"});
+  auto filter = *ReadFirewall().packetFilter;
+  EXPECT_EQ(filter.rulesets[0].access, RulesAccess::kRead);
+  EXPECT_EQ(filter.verdict, (RulesVerdict{ReplyVerdict::kDropped,
+                                          "policy drop of chain input (table inet pelinor)"}));
+  // Answers sent to a port chosen for them pass.
+  EXPECT_EQ(ReadFirewall(9999).packetFilter->verdict.verdict, ReplyVerdict::kLetThrough);
+  Nft({"insert", "rule", "inet", "pelinor", "input", "udp", "sport", "9999", "accept"});
+  filter = *ReadFirewall().packetFilter;
+  EXPECT_EQ(filter.verdict.verdict, ReplyVerdict::kLetThrough) << filter.verdict.reason;
+  Nft({"flush", "ruleset"});
+}
+
+TEST(HostFirewall, SaysTheRulesCannotBeReadWithoutPrivileges) {
+  if (access("/usr/sbin/nft", X_OK) != 0) GTEST_SKIP() << "nft is not installed";
+  if (!Unprivileged()) GTEST_SKIP() << "run with privileges";
+  const auto filter = *ReadFirewall().packetFilter;
+  EXPECT_EQ(filter.rulesets[0].access, RulesAccess::kNeedsPrivileges);
+  EXPECT_EQ(filter.verdict.verdict, ReplyVerdict::kUnknown);
+  EXPECT_NE(filter.verdict.reason.find("cannot be read without privileges"), std::string::npos)
+      << filter.verdict.reason;
 }
 
 }  // namespace

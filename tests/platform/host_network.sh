@@ -2,8 +2,9 @@
 # The host listing against links this test makes in its private namespace:
 # veth pairs (one end down, one without a peer up), addresses given with and
 # without a broadcast address and an alias, a bridge, a TUN and a TAP
-# device. Run first with the /sys the namespace inherited (another
-# namespace's links), then with one of its own.
+# device. Run with the /sys the namespace inherited (another namespace's
+# links), then with one of its own, then without any privilege, as an
+# ordinary user reads them.
 #
 #   tests/netns/run-test sh host_network.sh HOST_INTERFACES_TESTS
 set -eu
@@ -20,6 +21,8 @@ ip link set pelw0 up
 ip link add pelbr0 type bridge
 ip tuntap add peltun0 mode tun
 ip tuntap add peltap0 mode tap
-"$tests" --gtest_brief=1
+"$tests"
 mount -t sysfs pelinor-sysfs /sys
-"$tests" --gtest_brief=1
+"$tests"
+PELINOR_TEST_UNPRIVILEGED=1 setpriv --bounding-set=-all --inh-caps=-all --ambient-caps=-all \
+  "$tests"

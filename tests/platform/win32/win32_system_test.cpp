@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/firewall.h"
 #include "platform/host_interfaces.h"
 #include "platform/interfaces.h"
 #include "platform/socket_startup.h"
@@ -77,6 +78,33 @@ TEST(Win32System, ListsTheHostsInterfacesAndTheBroadcastRoute) {
     std::printf("  255.255.255.255: %s: %s\n", route.call, route.error.c_str());
     EXPECT_STREQ(route.call, "GetBestRoute");
     EXPECT_FALSE(route.error.empty());
+  }
+}
+
+// Read only. Under Wine its firewall interface is a stand-in: what it
+// answers is shown, and the verdict says Wine cannot tell.
+TEST(Win32System, ReadsTheFirewallAsFarAsTheSystemShowsIt) {
+  const FirewallReading reading = ReadFirewall();
+  ASSERT_TRUE(reading.windowsFirewall);
+  EXPECT_FALSE(reading.packetFilter);
+  const WindowsFirewall& firewall = *reading.windowsFirewall;
+  EXPECT_NE(firewall.program.find("win32_platform_tests.exe"), std::string::npos)
+      << firewall.program;
+  std::printf("  failure: %s\n  limitation: %s\n", firewall.failure.c_str(),
+              firewall.limitation.c_str());
+  for (const FirewallProfileState& state : firewall.currentProfiles) {
+    std::printf("  current profile %s: on %d\n", FirewallProfileName(state.profile),
+                state.enabled.value_or(-1));
+  }
+  std::printf("  rules read: %d, %u for this program\n  verdict: %s: %s\n", firewall.rulesRead,
+              static_cast<unsigned>(firewall.rules.size()),
+              ReplyVerdictName(firewall.verdict.verdict), firewall.verdict.reason.c_str());
+  EXPECT_FALSE(firewall.verdict.reason.empty());
+  if (!firewall.limitation.empty()) {
+    EXPECT_NE(firewall.limitation.find("Wine"), std::string::npos);
+    EXPECT_EQ(firewall.verdict.verdict, ReplyVerdict::kUnknown);
+  } else {
+    EXPECT_TRUE(!firewall.failure.empty() || !firewall.currentProfiles.empty());
   }
 }
 
