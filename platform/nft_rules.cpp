@@ -1,6 +1,5 @@
 // `nft list ruleset` read for the boards' answers (see firewall_rules.h).
 #include <algorithm>
-#include <array>
 
 #include "platform/firewall_rules.h"
 #include "platform/rule_walk.h"

@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <array>
+#include <cstdio>
 
 #include "platform/firewall_rules.h"
 
