@@ -7,21 +7,26 @@
 #                            real network, and no hardware is needed
 #   scripts/run.sh --build   only builds the three programs (a host without a
 #                            display, or pelinor-cli alone)
+#   scripts/run.sh --shell   three stand-in boards and a shell with the programs
+#                            on its PATH, in a private network namespace: the
+#                            command line tried one command at a time
 #
 # Installs the Debian packages it needs first (scripts/install-deps.sh).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  sed -n '2,11s/^# \{0,1\}//p' "$0"
+  sed -n '2,14s/^# \{0,1\}//p' "$0"
 }
 
 demo=0
 build_only=0
+shell=0
 case "$#:${1:-}" in
   0:) ;;
   1:--demo) demo=1 ;;
   1:--build) build_only=1 ;;
+  1:--shell) shell=1 build_only=1 ;;
   1:-h | 1:--help) usage; exit 0 ;;
   *)
     if [ "$#" -gt 1 ]; then
@@ -70,6 +75,15 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 
 cmake --build "$build" --target pelinor pelinor-cli pelinor-board
+if [ "$shell" -eq 1 ]; then
+  status=0
+  "$root/tests/netns/run-isolated" sh "$root/scripts/shell-inside.sh" "$build/bin" || status=$?
+  if [ "$status" -eq 125 ]; then
+    echo "run.sh: the shell needs a private network namespace (unshare --net, with user" >&2
+    echo "        namespaces when not root); the reason is given above" >&2
+  fi
+  exit "$status"
+fi
 if [ "$build_only" -eq 1 ]; then
   echo "run.sh: built pelinor, pelinor-cli and pelinor-board into $build/bin/" >&2
   exit 0
