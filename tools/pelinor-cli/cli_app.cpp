@@ -1,6 +1,7 @@
 #include "tools/pelinor-cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <variant>
 
@@ -53,18 +54,27 @@ int Refuse(CliEnvironment& env, const std::string& message, bool pointToHelp = f
 }
 
 // The parser's refusal in the program's words where it has them: the word
-// it did not know and the nearest one it does.
+// it did not know, or could not place, and the nearest one it does.
 std::string ParseRefusal(const CLI::App& app, const std::vector<std::string>& args,
                          const CLI::ParseError& error) {
   std::vector<CommandOptions> commands;
   for (const CLI::App* command : app.get_subcommands({})) {
     CommandOptions known{command->get_name(), {}};
     for (const CLI::Option* option : command->get_options()) {
+      if (option->get_positional()) known.arguments.push_back(option->get_name());
       for (const std::string& name : option->get_lnames()) known.options.push_back("--" + name);
     }
     commands.push_back(std::move(known));
   }
-  return UnknownWordHint(args, commands).value_or(error.what());
+  if (const Status words = CheckWords(args, commands); !words) return words.error;
+  const std::vector<std::string> unplaced = app.remaining(true);
+  const auto command = std::find_if(commands.begin(), commands.end(), [&](const auto& c) {
+    return app.get_subcommand(c.name)->parsed();
+  });
+  if (!unplaced.empty() && command != commands.end()) {
+    return UnplacedWord(unplaced.front(), *command, commands);
+  }
+  return error.what();
 }
 
 // What the command line asks for, read whole: the command to run, or the

@@ -44,7 +44,8 @@ class CommandDeclaration {
 // Paragraphs of help text, a blank line between each two.
 inline std::string HelpParagraphs(std::initializer_list<const char*> paragraphs) {
   std::string text;
-  for (const char* paragraph : paragraphs) text += (text.empty() ? "" : "\n\n") + std::string(paragraph);
+  for (const char* paragraph : paragraphs)
+    text += (text.empty() ? "" : "\n\n") + std::string(paragraph);
   return text;
 }
 

@@ -32,8 +32,8 @@ class SearchOptions final : public CommandDeclaration {
         "--json", json_, "Instead of the log, the board table as one JSON array (e.g. --json)");
     auto* csv = command.add_flag(
         "--csv", csv_, "Instead of the log, the board table as CSV with a header row (e.g. --csv)");
-    auto* raw = command.add_flag(
-        "--raw", raw_, "Write the log bytes as held, with \\r\\n line ends (e.g. --raw)");
+    auto* raw = command.add_flag("--raw", raw_,
+                                 "Write the log bytes as held, with \\r\\n line ends (e.g. --raw)");
     auto* table = command.add_flag(
         "--table", table_,
         "Instead of the log, one aligned line per board: MAC, IP or DHCP, mask, gateway, sender, "
