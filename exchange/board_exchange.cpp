@@ -52,7 +52,7 @@ bool BoardExchange::Tick() {
 }
 
 bool BoardExchange::TakeDatagram() {
-  if (!endpoint_->ReceiveAndHandle(received_, kMaxDatagramSize, *this)) {
+  if (!endpoint_->ReceiveFrom(kMaxDatagramSize, *this)) {
     if (endpoint_->LastError() != SocketError::WouldBlock) Emit(DatagramLost{});
     return false;
   }

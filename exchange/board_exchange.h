@@ -113,9 +113,7 @@ class BoardExchange final : private DatagramHandler {
   void Send(std::span<const std::uint8_t> bytes, std::uint32_t address = kLimitedBroadcast);
 
   std::unique_ptr<DatagramEndpoint> endpoint_;
-  // Kept, so that taking a datagram reuses their storage (received_ only
-  // where the endpoint keeps no datagram of its own).
-  ReceivedDatagram received_;
+  // Kept, so that decoding a datagram reuses its storage.
   DecodedDatagram decoded_;
   SystemServices& system_;
   ExchangeHooks* hooks_;  // null for a front end without them

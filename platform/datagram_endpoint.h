@@ -2,11 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace pelinor {
@@ -28,6 +26,8 @@ struct DatagramLosses {
   std::uint64_t Total() const { return system + queue; }
 };
 
+// A datagram held on its own: what the in-memory endpoint hands out, and what
+// a test copies one into.
 struct ReceivedDatagram {
   std::vector<std::uint8_t> bytes;  // one whole datagram, never a cut one
   std::string senderAddress;        // dotted text
@@ -65,29 +65,13 @@ class DatagramEndpoint {
   virtual int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
                      std::uint32_t address = kLimitedBroadcast) = 0;
   virtual SocketError LastError() const = 0;
-  // Returns at once: one waiting datagram of at most maxSize bytes, or nothing
-  // when none is waiting, on an error, or when the waiting one was longer
-  // (that one is consumed and lost).
-  virtual std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) = 0;
-  // The same, into storage the caller keeps from one datagram to the next,
-  // so that a steady stream costs no allocation where the endpoint allows:
-  // false where ReceiveFrom gives nothing, and then `into` is left as it was.
-  virtual bool ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
-    auto received = ReceiveFrom(maxSize);
-    if (!received) return false;
-    into = std::move(*received);
-    return true;
-  }
-  // The same, handed to `handler` where the endpoint keeps the datagram, so
-  // that one handled at once is not copied out first; an endpoint that
-  // keeps none receives into `scratch` (storage the caller keeps). False,
-  // and the handler not called, where ReceiveFrom gives nothing.
-  virtual bool ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
-                                DatagramHandler& handler) {
-    if (!ReceiveInto(scratch, maxSize)) return false;
-    handler.Handle({scratch.bytes, scratch.senderAddress, scratch.senderPort});
-    return true;
-  }
+  // Returns at once: hands one waiting datagram of at most maxSize bytes to
+  // handler, where the endpoint keeps it, so that it is not copied out
+  // first. False, and the handler not called, when none is waiting, on an
+  // error, or when the waiting one was longer (that one is consumed and lost:
+  // LastError() says TooLong). The handler must not receive from this
+  // endpoint while it runs.
+  virtual bool ReceiveFrom(std::size_t maxSize, DatagramHandler& handler) = 0;
   virtual void Close() = 0;
 
   // The receive buffer the system granted at Create, in bytes; 0 if unknown.
@@ -98,8 +82,10 @@ class DatagramEndpoint {
   // The descriptor that becomes readable when a datagram arrives; -1 if none.
   virtual int ReadyDescriptor() const { return -1; }
   // Moves what the system holds into that queue; ReceiveFrom serves the
-  // queue first. Returns at once.
-  virtual void Drain() {}
+  // queue first. Returns at once: false when the queue is full, so that what
+  // else waits stays in the socket (and keeps it readable) until receives
+  // make room.
+  virtual bool Drain() { return true; }
   virtual DatagramLosses Losses() const { return {}; }
 };
 

@@ -23,16 +23,13 @@ class ForwardingEndpoint : public DatagramEndpoint {
     return inner_->SendTo(bytes, port, address);
   }
   SocketError LastError() const override { return inner_->LastError(); }
-  std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override {
-    return inner_->ReceiveFrom(maxSize);
+  bool ReceiveFrom(std::size_t maxSize, DatagramHandler& handler) override {
+    return inner_->ReceiveFrom(maxSize, handler);
   }
-  // ReceiveInto is not forwarded: it comes back through ReceiveFrom, so a
-  // decorator that watches ReceiveFrom sees every datagram. One that wants
-  // the inner endpoint's storage kept overrides both.
   void Close() override { inner_->Close(); }
   int ReceiveBufferSize() const override { return inner_->ReceiveBufferSize(); }
   int ReadyDescriptor() const override { return inner_->ReadyDescriptor(); }
-  void Drain() override { inner_->Drain(); }
+  bool Drain() override { return inner_->Drain(); }
   DatagramLosses Losses() const override { return inner_->Losses(); }
 
  protected:

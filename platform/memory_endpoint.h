@@ -84,18 +84,24 @@ class MemoryEndpoint final : public DatagramEndpoint {
     return static_cast<int>(bytes.size());
   }
   SocketError LastError() const override { return lastError_; }
-  std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override {
+  bool ReceiveFrom(std::size_t maxSize, DatagramHandler& handler) override {
     ++state_.receiveCalls;
     if (state_.onReceive) state_.onReceive();
-    while (state_.created && !state_.incoming.empty()) {
-      ReceivedDatagram next = std::move(state_.incoming.front());
-      state_.incoming.pop_front();
-      if (next.bytes.size() <= maxSize) return next;
-      lastError_ = SocketError::TooLong;  // consumed and lost, as on a real socket
-      return std::nullopt;
+    if (!state_.created || state_.incoming.empty()) {
+      lastError_ = SocketError::WouldBlock;
+      return false;
     }
-    lastError_ = SocketError::WouldBlock;
-    return std::nullopt;
+    // Held here while the handler runs, so that its views stay valid
+    // whatever the test queues meanwhile.
+    taken_ = std::move(state_.incoming.front());
+    state_.incoming.pop_front();
+    if (taken_.bytes.size() > maxSize) {
+      lastError_ = SocketError::TooLong;  // consumed and lost, as on a real socket
+      return false;
+    }
+    lastError_ = SocketError::None;
+    handler.Handle({taken_.bytes, taken_.senderAddress, taken_.senderPort});
+    return true;
   }
   void Close() override { state_.closed = true; }
   DatagramLosses Losses() const override { return state_.losses; }
@@ -103,6 +109,7 @@ class MemoryEndpoint final : public DatagramEndpoint {
  private:
   State& state_;
   SocketError lastError_ = SocketError::None;
+  ReceivedDatagram taken_;
 };
 
 // The one fake clock, with a host name: time moves only when it is slept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/result.h"
+#include "protocol/datagram.h"
 
 namespace pelinor {
 
@@ -32,6 +34,15 @@ struct UdpReceipt {
   UdpPeer sender;
   // The datagram was longer than the buffer and was cut; its rest is gone.
   bool truncated = false;
+};
+
+// One datagram of a batch read, with room for the longest the program keeps
+// whole.
+struct UdpBatchSlot {
+  std::array<std::uint8_t, kMaxDatagramSize> bytes;
+  // For a cut datagram, size is its whole length where the system tells it,
+  // else the bytes kept.
+  UdpReceipt receipt;
 };
 
 // What a failed call's code (a Failure's code) means for a send: the socket
@@ -78,6 +89,14 @@ class UdpSocket {
   // Takes one waiting datagram into buffer. When none is waiting (a
   // non-blocking socket) the failure's code is a would-block one.
   Result<UdpReceipt> Receive(std::span<std::uint8_t> buffer);
+  // Takes up to slots.size() waiting datagrams in as few calls as the system
+  // allows (one recvmmsg on Linux; a recvfrom each on Windows, which has no
+  // batch read) and gives how many. When none is waiting the failure's code
+  // is a would-block one.
+  Result<std::size_t> ReceiveBatch(std::span<UdpBatchSlot> slots);
+  // The datagrams the system dropped for this socket because its receive
+  // buffer was full; none where the system keeps no such count (Windows).
+  std::optional<std::uint64_t> ReceiveDrops() const;
 
  private:
   int Grow(int option, int forcedOption, int bytes, bool force);

@@ -104,9 +104,22 @@ std::uint32_t FromDottedOctets(const std::array<std::uint8_t, 4>& octets) {
 }
 
 std::string DottedText(std::uint32_t value) {
-  const auto o = DottedOctets(value);
-  return std::to_string(o[0]) + '.' + std::to_string(o[1]) + '.' + std::to_string(o[2]) + '.' +
-         std::to_string(o[3]);
+  std::string text;
+  WriteDottedText(value, text);
+  return text;
+}
+
+// By hand rather than through sprintf: it runs for every datagram taken.
+void WriteDottedText(std::uint32_t value, std::string& out) {
+  char text[16];
+  char* next = text;
+  for (const std::uint8_t octet : DottedOctets(value)) {
+    if (next != text) *next++ = '.';
+    if (octet >= 100) *next++ = static_cast<char>('0' + octet / 100);
+    if (octet >= 10) *next++ = static_cast<char>('0' + octet / 10 % 10);
+    *next++ = static_cast<char>('0' + octet % 10);
+  }
+  out.assign(text, next);
 }
 
 }  // namespace pelinor

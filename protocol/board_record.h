@@ -89,6 +89,10 @@ void AppendHexByte(std::string& out, std::uint8_t byte);
 // The octets of an IPv4 value in dotted order, leftmost first.
 std::array<std::uint8_t, 4> DottedOctets(std::uint32_t value);
 std::uint32_t FromDottedOctets(const std::array<std::uint8_t, 4>& octets);
+// "127.0.0.2": the octets in decimal, joined by dots.
 std::string DottedText(std::uint32_t value);
+// The same text into out, replacing what it held: for a sender written with
+// every datagram taken, into storage kept from one to the next.
+void WriteDottedText(std::uint32_t value, std::string& out);
 
 }  // namespace pelinor

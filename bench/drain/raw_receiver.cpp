@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/posix_endpoint.h"
+#include "platform/udp_endpoint.h"
 #include "platform/udp_socket.h"
 #include "protocol/datagram.h"
 

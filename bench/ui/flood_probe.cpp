@@ -46,8 +46,8 @@ const std::string kMarker =
 class CountingEndpoint final : public ForwardingEndpoint {
  public:
   using ForwardingEndpoint::ForwardingEndpoint;
-  std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override {
-    auto received = Inner().ReceiveFrom(maxSize);
+  bool ReceiveFrom(std::size_t maxSize, DatagramHandler& handler) override {
+    const bool received = Inner().ReceiveFrom(maxSize, handler);
     if (received) {
       ++taken;
       emptyInARow = 0;

@@ -1,10 +1,12 @@
 #include "platform/udp_socket.h"
 
 #include <arpa/inet.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -168,6 +170,52 @@ Result<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
     }
     if (errno != EINTR) return Got::Fail(FailedCall("recvmsg"));
   }
+}
+
+Result<std::size_t> UdpSocket::ReceiveBatch(std::span<UdpBatchSlot> slots) {
+  using Got = Result<std::size_t>;
+  if (fd_ < 0) return Got::Fail(FailedCall("recvmmsg", EBADF));
+  constexpr std::size_t kMost = 64;  // on the stack: the headers of one batch
+  const std::size_t count = std::min(slots.size(), kMost);
+  std::array<sockaddr_in, kMost> senders;
+  std::array<iovec, kMost> parts;
+  std::array<mmsghdr, kMost> headers;
+  for (std::size_t i = 0; i < count; ++i) {
+    parts[i] = {slots[i].bytes.data(), slots[i].bytes.size()};
+    headers[i] = {};
+    headers[i].msg_hdr.msg_name = &senders[i];
+    headers[i].msg_hdr.msg_namelen = sizeof senders[i];
+    headers[i].msg_hdr.msg_iov = &parts[i];
+    headers[i].msg_hdr.msg_iovlen = 1;
+  }
+  // MSG_TRUNC: a cut datagram's length is then its whole one.
+  int got = -1;
+  do {
+    got = recvmmsg(fd_, headers.data(), static_cast<unsigned>(count), MSG_DONTWAIT | MSG_TRUNC,
+                   nullptr);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return Got::Fail(FailedCall("recvmmsg"));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+    const msghdr& header = headers[i].msg_hdr;
+    UdpReceipt& receipt = slots[i].receipt;
+    receipt.size = headers[i].msg_len;
+    receipt.truncated = (header.msg_flags & MSG_TRUNC) != 0;
+    receipt.sender =
+        header.msg_namelen >= sizeof(sockaddr_in) ? FromSockaddr(senders[i]) : UdpPeer{};
+  }
+  return Got::Ok(static_cast<std::size_t>(got));
+}
+
+// The same count that SO_RXQ_OVFL would attach to every datagram, read once
+// when it is wanted rather than built by the kernel for each one.
+std::optional<std::uint64_t> UdpSocket::ReceiveDrops() const {
+  std::uint32_t info[SK_MEMINFO_VARS] = {};
+  socklen_t length = sizeof info;
+  if (fd_ < 0 || getsockopt(fd_, SOL_SOCKET, SO_MEMINFO, info, &length) != 0 ||
+      length <= SK_MEMINFO_DROPS * sizeof info[0]) {
+    return std::nullopt;
+  }
+  return info[SK_MEMINFO_DROPS];
 }
 
 }  // namespace pelinor

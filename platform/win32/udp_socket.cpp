@@ -1,5 +1,6 @@
 #include "platform/udp_socket.h"
 
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -122,10 +123,14 @@ Result<UdpPeer> UdpSocket::LocalAddress() {
   return Got::Ok(FromSockaddr(local));
 }
 
-// Windows has no forced variant: the size asked for is what it sets.
+// Windows has no forced variant, and sets the size asked for, where Linux
+// grants twice that (its bookkeeping counted in). The sizes asked for are
+// written for Linux: asked for what Linux would grant, Windows keeps at
+// least the same burst (under Wine, whose socket is Linux's, the same).
 int UdpSocket::Grow(int option, int, int bytes, bool) {
   if (fd_ < 0) return 0;
-  setsockopt(Handle(fd_), SOL_SOCKET, option, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+  const int asked = bytes > INT_MAX / 2 ? INT_MAX : 2 * bytes;
+  setsockopt(Handle(fd_), SOL_SOCKET, option, reinterpret_cast<const char*>(&asked), sizeof asked);
   int granted = 0;
   int length = sizeof granted;
   if (getsockopt(Handle(fd_), SOL_SOCKET, option, reinterpret_cast<char*>(&granted), &length) !=
@@ -186,6 +191,27 @@ Result<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
   const int error = WSAGetLastError();
   if (error == WSAEMSGSIZE) return Got::Ok({buffer.size(), FromSockaddr(from), true});
   return Got::Fail(FailedCall("recvfrom", error));
+}
+
+Result<std::size_t> UdpSocket::ReceiveBatch(std::span<UdpBatchSlot> slots) {
+  using Got = Result<std::size_t>;
+  std::size_t taken = 0;
+  for (UdpBatchSlot& slot : slots) {
+    const Result<UdpReceipt> got = Receive(slot.bytes);
+    if (!got) {
+      // What was taken is given; the failure comes again with the next call.
+      if (taken > 0) break;
+      return Got::Fail(got.Why());
+    }
+    slot.receipt = *got;
+    ++taken;
+  }
+  return Got::Ok(taken);
+}
+
+// Windows keeps no count of a socket's drops.
+std::optional<std::uint64_t> UdpSocket::ReceiveDrops() const {
+  return std::nullopt;
 }
 
 }  // namespace pelinor

@@ -18,15 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/datagram_endpoint.h"
-
 namespace pelinor::win32 {
-
-// Would-block is the one error a caller acts on (the send retry); the rest
-// are failures.
-inline SocketError ClassifyWinsockError(int error) {
-  return error == WSAEWOULDBLOCK ? SocketError::WouldBlock : SocketError::Other;
-}
 
 // The socket behind a descriptor as UdpSocket keeps it: Windows socket
 // handles are kernel handles, whose values fit in 32 bits on 64-bit Windows.

@@ -11,6 +11,7 @@
 #include "platform/udp_endpoint.h"
 #include "platform/udp_socket.h"
 #include "protocol/datagram.h"
+#include "tests/support/receive_copy.h"
 #include "tools/pelinor-cli/run/steady_tick_clock.h"
 
 namespace pelinor::cli {
@@ -57,7 +58,7 @@ TEST(SteadyTickClock, DrainsTheWatchedEndpointWhileItSleeps) {
   board.Close();
 
   int received = 0;
-  while (endpoint.ReceiveFrom(kMaxDatagramSize)) ++received;
+  while (testing::ReceiveCopy(endpoint)) ++received;
   const DatagramLosses losses = endpoint.Losses();
   EXPECT_EQ(losses.queue, 0u);
   EXPECT_GT(received, 2 * 512);

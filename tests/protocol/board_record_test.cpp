@@ -28,6 +28,23 @@ TEST(Ipv4Field, StoresLeastSignificantByteFirst) {
   }
 }
 
+// Every octet value in every position, against printf's "%u" as the oracle;
+// written into kept storage, what it held is replaced.
+TEST(DottedText, EveryOctetInEveryPositionAsPrintfWritesIt) {
+  std::string kept = "255.255.255.255 and more";
+  for (unsigned value = 0; value < 256; ++value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t address = (0x7F0A6409u & ~(0xFFu << shift)) | (value << shift);
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF,
+                    (address >> 8) & 0xFF, address & 0xFF);
+      WriteDottedText(address, kept);
+      ASSERT_EQ(kept, expected);
+      ASSERT_EQ(DottedText(address), expected);
+    }
+  }
+}
+
 TEST(MacText, TwoLowercaseDigitsJoinedByColons) {
   EXPECT_EQ(MacText({0x00, 0x0A, 0x1B, 0x2D, 0x3E, 0x4F}), "00:0a:1b:2d:3e:4f");
   EXPECT_EQ(MacText({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), "ff:ff:ff:ff:ff:ff");

@@ -36,17 +36,18 @@ class PipeEndpoint final : public DatagramEndpoint {
     return inner_.SendTo(bytes, port, address);
   }
   SocketError LastError() const override { return inner_.LastError(); }
-  std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override {
-    return inner_.ReceiveFrom(maxSize);
+  bool ReceiveFrom(std::size_t maxSize, DatagramHandler& handler) override {
+    return inner_.ReceiveFrom(maxSize, handler);
   }
   void Close() override { inner_.Close(); }
   // Like a socket, it has a descriptor only once created.
   int ReadyDescriptor() const override { return state_.created ? readEnd_ : -1; }
-  void Drain() override {
+  bool Drain() override {
     char bytes[64];
     while (read(readEnd_, bytes, sizeof bytes) > 0) {
     }
     ++drains_;
+    return true;
   }
 
  private:

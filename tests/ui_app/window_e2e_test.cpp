@@ -13,6 +13,8 @@
 #include "platform/forwarding_endpoint.h"
 #include "platform/socket_startup.h"
 #include "platform/udp_endpoint.h"
+#include "platform/udp_socket.h"
+#include "tests/support/board_reply.h"
 #include "tests/support/ui_driver.h"
 #include "ui/app/locator_app.h"
 #include "ui/dialogs/about_dlg.h"
@@ -48,19 +50,31 @@ std::string MacText(const MacAddress& mac) {
   return text;
 }
 
-// The real endpoint, counting how often the window drains it.
+// The real endpoint, counting how often the window drains it and, with
+// receives, how often its ticks take a datagram.
 class CountingDrains final : public ForwardingEndpoint {
  public:
-  CountingDrains(std::unique_ptr<DatagramEndpoint> inner, int& drains)
-      : ForwardingEndpoint(std::move(inner)), drains_(drains) {}
-  void Drain() override {
+  CountingDrains(std::unique_ptr<DatagramEndpoint> inner, int& drains, int* receives = nullptr)
+      : ForwardingEndpoint(std::move(inner)), drains_(drains), receives_(receives) {}
+  bool Drain() override {
     ++drains_;
-    ForwardingEndpoint::Drain();
+    return ForwardingEndpoint::Drain();
+  }
+  bool ReceiveFrom(std::size_t maxSize, DatagramHandler& handler) override {
+    if (receives_ != nullptr) ++*receives_;
+    return ForwardingEndpoint::ReceiveFrom(maxSize, handler);
   }
 
  private:
   int& drains_;
+  int* receives_;
 };
+
+// The window's port, from its "Using address" line.
+int PortInLog(const std::string& log) {
+  const std::size_t at = log.find(", port ");
+  return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + 7);
+}
 
 // The innermost dialog when it is of that class and has the keyboard.
 template <class Dialog>
@@ -223,10 +237,8 @@ TEST(WindowEndToEnd, TakesDatagramsInAsTheyArriveNotAtTheNextTick) {
       // The boards' replies have come and gone into the queue by now.
       .Then([&] { return Clock::now() - since > std::chrono::milliseconds(300); },
             [&] {
-              const std::string& log = exchange.LogText();
-              const std::size_t at = log.find(", port ");
-              ASSERT_NE(at, std::string::npos) << log;
-              const int port = std::atoi(log.c_str() + at + 7);
+              const int port = PortInLog(exchange.LogText());
+              ASSERT_NE(port, 0) << exchange.LogText();
               ASSERT_TRUE(sender->Create());
               drainsBefore = drains;
               since = Clock::now();
@@ -242,6 +254,86 @@ TEST(WindowEndToEnd, TakesDatagramsInAsTheyArriveNotAtTheNextTick) {
   window.DoModal();
   EXPECT_TRUE(steps.Finished()) << "stuck at step " << steps.Position();
   EXPECT_GT(drainsAfter, drainsBefore) << "not drained within a second, before the next tick";
+}
+
+// More replies than the window's queue holds: the rest wait in the socket,
+// which stays readable. The window does not watch it meanwhile (a watch would
+// wake its loop again at once, for ever): each tick takes one reply and
+// drains once, and every reply is logged, in the order it came.
+TEST(WindowEndToEnd, SleepsWhileMoreRepliesWaitThanItsQueueHoldsAndLogsThemAllInOrder) {
+  ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
+      << "run through ctest (ui_app_window_e2e): it needs a private network namespace";
+  constexpr int kQueueSlots = 16;
+  constexpr int kReplies = 3 * kQueueSlots;
+  SocketStartup sockets;
+  ASSERT_TRUE(sockets.Succeeded());
+  CWinApp app;
+  OsSystemServices system;
+  LocatorParts parts = RealLocatorParts(system);
+  UdpEndpointOptions options;
+  options.queue = {kQueueSlots, std::size_t{1} << 20, kQueueSlots};
+  int drains = 0, receives = 0;
+  parts.endpoint = std::make_unique<CountingDrains>(MakeUdpEndpoint(options), drains, &receives);
+  parts.tickIntervalMs = 20;
+  CLocatorDlg window(std::move(parts));
+  app.m_pMainWnd = &window;
+  const BoardExchange& exchange = window.Exchange();
+  const auto waiting = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "Waiting %02d", i);
+    return std::string(text);
+  };
+
+  UdpSocket board;
+  ASSERT_TRUE(board.Open({kLoopbackAddress, 0}, {.nonBlocking = false}));
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point since{};
+  int drainsBefore = 0, receivesBefore = 0, drainsAfter = 0, receivesAfter = 0;
+  Steps steps;
+  steps
+      // The stand-in boards' replies to the search have been taken by now.
+      .Then([&] { return Contains(exchange.LogText(), "Response from 127.0.0.4: "); },
+            [&] {
+              const int port = PortInLog(exchange.LogText());
+              ASSERT_NE(port, 0) << exchange.LogText();
+              for (int i = 0; i < kReplies; ++i) {
+                const auto reply = testing::IdentityReplyOf(
+                    testing::BoardWith(static_cast<std::uint8_t>(i), waiting(i)));
+                ASSERT_TRUE(
+                    board.SendTo(reply, {kLoopbackAddress, static_cast<std::uint16_t>(port)}));
+              }
+              since = Clock::now();
+            })
+      // They have all arrived: the queue is full, the rest in the socket.
+      .Then([&] { return Clock::now() - since > std::chrono::milliseconds(100); },
+            [&] {
+              drainsBefore = drains;
+              receivesBefore = receives;
+            })
+      .Then([&] { return Contains(exchange.LogText(), waiting(kReplies - 1)); },
+            [&] {
+              drainsAfter = drains;
+              receivesAfter = receives;
+              Driver().Click(window.GetDlgItem(kIdOk));  // Exit
+            });
+  steps.Start();
+  window.DoModal();
+  EXPECT_TRUE(steps.Finished()) << "stuck at step " << steps.Position() << "; log:\n"
+                                << exchange.LogText();
+  const std::string& log = exchange.LogText();
+  std::size_t from = 0;
+  for (int i = 0; i < kReplies; ++i) {
+    const std::string line = "Response from 127.0.0.1: " + waiting(i) + "\r\n";
+    const std::size_t at = log.find(line, from);
+    ASSERT_NE(at, std::string::npos) << line << " not logged after the one before it:\n" << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line << " logged twice";
+    from = at + line.size();
+  }
+  // One drain a tick while they waited, and one more when the socket ran dry.
+  const int ticks = receivesAfter - receivesBefore;
+  EXPECT_GE(ticks, kReplies - kQueueSlots);
+  EXPECT_LE(drainsAfter - drainsBefore, ticks + 2)
+      << "the window woke for a socket it could not read";
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ class SocketWatch {
   // is no longer watched.
   void Watch(std::intptr_t socket, std::function<void()> onReadable);
   void Stop();
+  // Stops calling back while the socket stays watched, and starts again: for
+  // a socket that stays readable while nothing can be taken from it, which
+  // would otherwise wake the loop again at once, for ever. Resume calls back
+  // soon if a datagram is waiting.
+  void Pause();
+  void Resume();
 
   struct Impl;
 

@@ -38,17 +38,13 @@ void SteadyTickClock::SleepUntil(TimePoint moment) {
     return;
   }
   // Drain first: what arrived while the tick worked is taken before waiting.
-  watched_->Drain();
+  bool room = watched_->Drain();
   for (auto now = Now(); now < moment; now = Now()) {
-    const WaitOutcome outcome = WaitForSocket(fd, false, Left(moment - now));
+    // A full queue leaves the rest in the socket, which stays readable: until
+    // the tick takes datagrams out, the wait is on the clock alone.
+    const WaitOutcome outcome = WaitForSocket(room ? fd : -1, false, Left(moment - now));
     if (outcome.result == WaitResult::Ready) {
-      watched_->Drain();
-      // Still readable at once: the endpoint's queue is full (the rest waits
-      // in the socket), or more came meanwhile. Either way a short pause
-      // keeps this from spinning until the tick takes datagrams out.
-      if (WaitForSocket(fd, false, std::chrono::nanoseconds::zero()).result == WaitResult::Ready) {
-        std::this_thread::sleep_until(std::min(moment, Now() + std::chrono::milliseconds(1)));
-      }
+      room = watched_->Drain();
     } else if (outcome.result == WaitResult::Stopped) {
       return;  // the caller ends at its next check, without waiting out the tick
     } else if (outcome.result != WaitResult::TimedOut) {

@@ -30,9 +30,10 @@ int VerboseEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t p
   return sent;
 }
 
-void VerboseEndpoint::Drain() {
-  Inner().Drain();
+bool VerboseEndpoint::Drain() {
+  const bool room = Inner().Drain();
   ReportNewLosses();
+  return room;
 }
 
 void VerboseEndpoint::ReportNewLosses() {
@@ -43,24 +44,9 @@ void VerboseEndpoint::ReportNewLosses() {
   printer_.LostSoFar(losses);
 }
 
-std::optional<ReceivedDatagram> VerboseEndpoint::ReceiveFrom(std::size_t maxSize) {
-  auto received = Inner().ReceiveFrom(maxSize);
-  lastError_ = Inner().LastError();
-  ReportNewLosses();
-  return received;
-}
-
-bool VerboseEndpoint::ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) {
-  const bool received = Inner().ReceiveInto(into, maxSize);
-  lastError_ = Inner().LastError();
-  ReportNewLosses();
-  return received;
-}
-
-bool VerboseEndpoint::ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
-                                       DatagramHandler& handler) {
-  // The losses are told before the datagram is handled, as they are for
-  // one received into the caller's storage.
+bool VerboseEndpoint::ReceiveFrom(std::size_t maxSize, DatagramHandler& handler) {
+  // The losses are told before the datagram is handled, so that they come
+  // before the lines it makes.
   struct TellingFirst final : DatagramHandler {
     VerboseEndpoint& endpoint;
     DatagramHandler& handler;
@@ -71,7 +57,7 @@ bool VerboseEndpoint::ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t ma
       handler.Handle(datagram);
     }
   } telling(*this, handler);
-  const bool received = Inner().ReceiveAndHandle(scratch, maxSize, telling);
+  const bool received = Inner().ReceiveFrom(maxSize, telling);
   if (!received) {
     lastError_ = Inner().LastError();
     ReportNewLosses();

@@ -23,11 +23,8 @@ class VerboseEndpoint final : public ForwardingEndpoint {
   int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
              std::uint32_t address = kLimitedBroadcast) override;
   SocketError LastError() const override { return lastError_; }
-  std::optional<ReceivedDatagram> ReceiveFrom(std::size_t maxSize) override;
-  bool ReceiveInto(ReceivedDatagram& into, std::size_t maxSize) override;
-  bool ReceiveAndHandle(ReceivedDatagram& scratch, std::size_t maxSize,
-                        DatagramHandler& handler) override;
-  void Drain() override;
+  bool ReceiveFrom(std::size_t maxSize, DatagramHandler& handler) override;
+  bool Drain() override;
 
   bool CreateFailed() const { return createFailed_; }
 

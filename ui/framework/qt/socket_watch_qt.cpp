@@ -22,4 +22,12 @@ void SocketWatch::Stop() {
   impl_->notifier.reset();
 }
 
+void SocketWatch::Pause() {
+  if (impl_->notifier) impl_->notifier->setEnabled(false);
+}
+
+void SocketWatch::Resume() {
+  if (impl_->notifier) impl_->notifier->setEnabled(true);
+}
+
 }  // namespace pelinor

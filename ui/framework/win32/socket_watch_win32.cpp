@@ -62,12 +62,24 @@ void SocketWatch::Watch(std::intptr_t socket, std::function<void()> onReadable) 
   if (!impl_->MakeWindow()) return;
   impl_->socket = static_cast<SOCKET>(socket);
   impl_->onReadable = std::move(onReadable);
-  WSAAsyncSelect(impl_->socket, impl_->window, kReadableMessage, FD_READ);
+  Resume();
+}
+
+// Cancelled, the socket stays non-blocking; a notice already posted may still
+// come and is harmless.
+void SocketWatch::Pause() {
+  if (impl_->socket != INVALID_SOCKET && impl_->window != nullptr)
+    WSAAsyncSelect(impl_->socket, impl_->window, 0, 0);
+}
+
+// Asked again, the system posts FD_READ at once when a datagram is waiting.
+void SocketWatch::Resume() {
+  if (impl_->socket != INVALID_SOCKET && impl_->window != nullptr)
+    WSAAsyncSelect(impl_->socket, impl_->window, kReadableMessage, FD_READ);
 }
 
 void SocketWatch::Stop() {
-  if (impl_->socket != INVALID_SOCKET && impl_->window != nullptr)
-    WSAAsyncSelect(impl_->socket, impl_->window, 0, 0);
+  Pause();
   impl_->socket = INVALID_SOCKET;
   impl_->onReadable = nullptr;
   // A notice already posted for the old socket finds no callback.
