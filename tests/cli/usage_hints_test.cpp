@@ -39,7 +39,7 @@ TEST(CheckWords, NamesTheFirstUnknownWordAndLeavesKnownOnesAlone) {
                                              {"configure", {"--mac", "--ip"}}};
   const auto refusal = [&](const std::vector<std::string>& args) {
     const Status words = CheckWords(args, commands);
-    return words ? std::string("(known)") : words.error;
+    return words ? std::string("(known)") : words.Error();
   };
   EXPECT_EQ(refusal({"serch"}), "unknown command \"serch\"; did you mean \"search\"?");
   EXPECT_EQ(refusal({"frobnicate"}),

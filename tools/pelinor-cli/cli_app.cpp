@@ -66,7 +66,7 @@ std::string ParseRefusal(const CLI::App& app, const std::vector<std::string>& ar
     }
     commands.push_back(std::move(known));
   }
-  if (const Status words = CheckWords(args, commands); !words) return words.error;
+  if (const Status words = CheckWords(args, commands); !words) return words.Error();
   const std::vector<std::string> unplaced = app.remaining(true);
   const auto command = std::find_if(commands.begin(), commands.end(), [&](const auto& c) {
     return app.get_subcommand(c.name)->parsed();
@@ -112,8 +112,8 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args, CliEnvironm
     const CLI::App& parsed = *app.get_subcommand(command->Name());
     if (!parsed.parsed()) continue;
     ReadCommand ready = command->Read(parsed, env);
-    if (!ready) return Refuse(env, ready.error);
-    return std::move(*ready.value);
+    if (!ready) return Refuse(env, ready.Error());
+    return std::move(*ready);
   }
   return kExitUsage;  // not reached: the parser requires a command
 }

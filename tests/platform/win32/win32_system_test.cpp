@@ -77,7 +77,7 @@ TEST(Win32System, WaitsForADatagramOrTheTimeout) {
   ASSERT_TRUE(startup.Succeeded());
   UdpSocket receiver;
   ASSERT_TRUE(receiver.Open({kLoopbackAddress, 0}));
-  const auto port = receiver.LocalAddress().value.value_or(UdpPeer{}).port;
+  const auto port = receiver.LocalAddress().ValueOr(UdpPeer{}).port;
   EXPECT_EQ(WaitForSocket(receiver.Fd(), false, std::chrono::milliseconds(20)).result,
             WaitResult::TimedOut);
   UdpSocket sender;

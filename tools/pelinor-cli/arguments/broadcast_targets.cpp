@@ -33,7 +33,7 @@ std::string InterfaceList(const InterfaceInventory& inventory) {
 
 InterfaceInventory ReadInterfaceInventory() {
   const Status listable = CanListInterfaces();
-  return {ListIpv4Interfaces(), ListInterfaceNames(), listable ? std::string() : listable.error};
+  return {ListIpv4Interfaces(), ListInterfaceNames(), listable ? std::string() : listable.Error()};
 }
 
 Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::string>& names, bool all,

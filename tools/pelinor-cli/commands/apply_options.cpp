@@ -50,14 +50,14 @@ class ApplyOptions final : public CommandDeclaration {
   ReadCommand Read(const CLI::App&, CliEnvironment& env) override {
     ApplySettings settings;
     const auto wait = ReadSecondsOption("--wait", wait_);
-    if (!wait) return ReadCommand::Fail(wait.error);
-    settings.waitSeconds = *wait.value;
+    if (!wait) return ReadCommand::Fail(wait.Error());
+    settings.waitSeconds = *wait;
     auto common = shared_.Read(env);
-    if (!common) return ReadCommand::Fail(common.error);
-    settings.common = std::move(*common.value);
+    if (!common) return ReadCommand::Fail(common.Error());
+    settings.common = std::move(*common);
     auto plan = ReadPlanFile(planFile_);
-    if (!plan) return ReadCommand::Fail(plan.error + "; nothing was sent");
-    settings.plan = std::move(*plan.value);
+    if (!plan) return ReadCommand::Fail(plan.Error() + "; nothing was sent");
+    settings.plan = std::move(*plan);
     settings.dryRun = dryRun_;
     settings.json = json_;
     settings.verify = verify_;

@@ -68,7 +68,7 @@ std::optional<int> StoppedBeforeSending(const ConfigureSettings& settings, Sessi
                                {settings.mask.has_value(), settings.newMac.has_value()}};
   const Status verdict = CheckRequests(table, {request}).front();
   if (verdict) return std::nullopt;
-  session.Print().Error(verdict.error + "; " + kForceHint);
+  session.Print().Error(verdict.Error() + "; " + kForceHint);
   return kExitFailure;
 }
 

@@ -70,10 +70,10 @@ class ConfigureOptions final : public CommandDeclaration {
 
   ReadCommand Read(const CLI::App& command, CliEnvironment& env) override {
     ConfigureSettings settings;
-    if (const Status own = ReadOwn(command, settings); !own) return ReadCommand::Fail(own.error);
+    if (const Status own = ReadOwn(command, settings); !own) return ReadCommand::Fail(own.Error());
     auto common = shared_.Read(env);
-    if (!common) return ReadCommand::Fail(common.error);
-    settings.common = std::move(*common.value);
+    if (!common) return ReadCommand::Fail(common.Error());
+    settings.common = std::move(*common);
     return ReadCommand::Ok(
         [settings](CliEnvironment& run) { return RunConfigureCommand(settings, run); });
   }
@@ -82,30 +82,30 @@ class ConfigureOptions final : public CommandDeclaration {
   // Each value given, in the order of the options; the first bad one's message.
   Status ReadOwn(const CLI::App& command, ConfigureSettings& settings) const {
     const auto mac = ReadMacOption("--mac", mac_);
-    if (!mac) return Status::Fail(mac.error);
-    settings.mac = *mac.value;
+    if (!mac) return Status::Fail(mac.Error());
+    settings.mac = *mac;
     const std::pair<const char*, std::optional<DottedValue>*> dotted[] = {
         {"--ip", &settings.ip}, {"--mask", &settings.mask}, {"--gateway", &settings.gateway}};
     const std::string* dottedText[] = {&ip_, &mask_, &gateway_};
     for (std::size_t i = 0; i < std::size(dotted); ++i) {
       if (command.count(dotted[i].first) == 0) continue;
       const auto value = ReadDottedOption(dotted[i].first, *dottedText[i]);
-      if (!value) return Status::Fail(value.error);
-      *dotted[i].second = value.value;
+      if (!value) return Status::Fail(value.Error());
+      *dotted[i].second = *value;
     }
     if (command.count("--new-mac") != 0) {
       const auto newMac = ReadMacOption("--new-mac", newMac_);
-      if (!newMac) return Status::Fail(newMac.error);
-      settings.newMac = newMac.value;
+      if (!newMac) return Status::Fail(newMac.Error());
+      settings.newMac = *newMac;
     }
     if (command.count("--sender") != 0) {
       const auto sender = ReadAddressOption("--sender", sender_);
-      if (!sender) return Status::Fail(sender.error);
-      settings.sender = sender.value;
+      if (!sender) return Status::Fail(sender.Error());
+      settings.sender = *sender;
     }
     const auto wait = ReadSecondsOption("--wait", wait_);
-    if (!wait) return Status::Fail(wait.error);
-    settings.waitSeconds = *wait.value;
+    if (!wait) return Status::Fail(wait.Error());
+    settings.waitSeconds = *wait;
     settings.dhcp = dhcp_;
     settings.reset = reset_;
     settings.verify = verify_;

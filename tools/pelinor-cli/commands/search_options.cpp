@@ -53,11 +53,11 @@ class SearchOptions final : public CommandDeclaration {
   ReadCommand Read(const CLI::App&, CliEnvironment& env) override {
     SearchSettings settings;
     const auto expect = ReadCountOption("--expect", expect_);
-    if (!expect) return ReadCommand::Fail(expect.error);
-    settings.expect = *expect.value;
+    if (!expect) return ReadCommand::Fail(expect.Error());
+    settings.expect = *expect;
     auto common = shared_.Read(env);
-    if (!common) return ReadCommand::Fail(common.error);
-    settings.common = std::move(*common.value);
+    if (!common) return ReadCommand::Fail(common.Error());
+    settings.common = std::move(*common);
     settings.common.expect = settings.expect;
     settings.format = json_    ? TableFormat::Json
                       : csv_   ? TableFormat::Csv

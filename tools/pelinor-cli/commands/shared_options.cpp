@@ -49,24 +49,23 @@ Checked<CommonSettings> SharedOptions::Read(CliEnvironment& env) const {
   settings.verbose = verbose_;
   settings.quiet = quiet_;
   const auto seconds = ReadCountOption("--seconds", seconds_);
-  if (!seconds || *seconds.value < 1 || *seconds.value > kMostSearchSeconds) {
+  if (!seconds || *seconds < 1 || *seconds > kMostSearchSeconds) {
     return Checked<CommonSettings>::Fail("--seconds \"" + seconds_ +
                                          "\": expected a whole number of seconds from 1 to " +
                                          std::to_string(kMostSearchSeconds) + ", e.g. 5");
   }
-  settings.searchSeconds = *seconds.value;
+  settings.searchSeconds = *seconds;
   const bool named = !interfaces_.empty() || allInterfaces_;
   const auto targets = ChooseTargets(interfaces_, allInterfaces_,
                                      named ? env.readInventory() : InterfaceInventory{});
-  if (!targets) return Checked<CommonSettings>::Fail(targets.error);
-  settings.targets = *targets.value;
+  if (!targets) return Checked<CommonSettings>::Fail(targets.Error());
+  settings.targets = *targets;
   for (const std::string& to : to_) {
     const auto address = ReadAddressOption("--to", to);
-    if (!address) return Checked<CommonSettings>::Fail(address.error);
-    const bool known =
-        std::any_of(settings.targets.begin(), settings.targets.end(),
-                    [&](const BroadcastTarget& t) { return t.address == *address.value; });
-    if (!known) settings.targets.push_back({"", *address.value});
+    if (!address) return Checked<CommonSettings>::Fail(address.Error());
+    const bool known = std::any_of(settings.targets.begin(), settings.targets.end(),
+                                   [&](const BroadcastTarget& t) { return t.address == *address; });
+    if (!known) settings.targets.push_back({"", *address});
   }
   return Checked<CommonSettings>::Ok(std::move(settings));
 }

@@ -42,20 +42,20 @@ class WatchOptions final : public CommandDeclaration {
   ReadCommand Read(const CLI::App&, CliEnvironment& env) override {
     WatchSettings settings;
     const auto seconds = ReadSecondsOption("--interval", interval_);
-    if (!seconds || *seconds.value < 1) {
+    if (!seconds || *seconds < 1) {
       return ReadCommand::Fail("--interval \"" + interval_ +
                                "\": expected a number of seconds from 1 to 86400, e.g. 5");
     }
-    settings.intervalSeconds = *seconds.value;
+    settings.intervalSeconds = *seconds;
     const auto missed = ReadCountOption("--missed", missed_);
-    if (!missed || *missed.value < 1) {
+    if (!missed || *missed < 1) {
       return ReadCommand::Fail("--missed \"" + missed_ +
                                "\": expected a whole number from 1 up, e.g. 2");
     }
-    settings.missed = *missed.value;
+    settings.missed = *missed;
     auto common = shared_.Read(env);
-    if (!common) return ReadCommand::Fail(common.error);
-    settings.common = std::move(*common.value);
+    if (!common) return ReadCommand::Fail(common.Error());
+    settings.common = std::move(*common);
     settings.json = json_;
     return ReadCommand::Ok(
         [settings](CliEnvironment& run) { return RunWatchCommand(settings, run); });
