@@ -68,7 +68,7 @@ TEST_F(Win32Socket, SendsFromAChosenSourceAddress) {
   UdpSocket sender = Bound();
   ASSERT_TRUE(sender.SendTo(Bytes{1}, {kLoopbackAddress, PortOf(receiver)}, 0x7F000007u));
   Bytes buffer(4);
-  Result<UdpReceipt> got;
+  Result<UdpReceipt> got = Result<UdpReceipt>::Fail("nothing received");
   for (int i = 0; i < 100 && !got; ++i) {
     got = receiver.Receive(buffer);
     if (!got) Sleep(10);

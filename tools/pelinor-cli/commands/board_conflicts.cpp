@@ -120,6 +120,7 @@ std::string NetworkNames(const std::vector<const Ipv4Interface*>& networks) {
   }
   return names.empty() ? "none" : names;
 }
+
 }  // namespace
 
 bool ContiguousMask(std::uint32_t mask) {
