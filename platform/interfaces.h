@@ -31,8 +31,10 @@ std::vector<std::string> ListInterfaceNames();
 // they can be read.
 Status CanListInterfaces();
 
-// Where a broadcast meant for this interface's network goes: the address the
-// system reports, else the interface address with all host bits set.
+// Where a broadcast meant for this interface's network goes: the broadcast
+// address the system reports when it is one of that network's, else the
+// interface address with all host bits set. Two addresses of one network
+// give one address.
 std::uint32_t DirectedBroadcast(const Ipv4Interface& link);
 
 }  // namespace pelinor

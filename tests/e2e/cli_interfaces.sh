@@ -97,4 +97,24 @@ grep -q 'interfaces: .*lo (127.0.0.1).*pel0 (198.18.0.1)' "$WORK/unknown.err" ||
   fail "interface list: $(cat "$WORK/unknown.err")"
 [ "$(count "in  " "$WORK/near.log")" -eq "$before" ] || fail "a usage error still sent something"
 
+# A network whose addresses were given without a broadcast address (no
+# "brd +"), two of them in one /24: the request goes once to the network's
+# address with all host bits set, never to this host's own addresses.
+ip link add pel2 type veth peer name pel3
+ip link set pel3 netns "$FAR_HOLDER"
+ip addr add 198.18.7.1/24 dev pel2
+ip addr add 198.18.7.50/24 dev pel2
+ip link set pel2 up
+nsenter --net="$FAR" sh -c 'ip addr add 198.18.7.2/24 dev pel3 && ip link set pel3 up'
+for choice in "--interface pel2" "--all-interfaces"; do
+  # shellcheck disable=SC2086
+  search_csv "$WORK/nobrd.csv" $choice --verbose
+  [ "$(count "to 198.18.7.255:9999" "$WORK/nobrd.csv.err")" -eq 1 ] ||
+    fail "$choice: not sent once to 198.18.7.255: $(cat "$WORK/nobrd.csv.err")"
+  ! grep -Eq "to 198\.18\.7\.(1|50):9999" "$WORK/nobrd.csv.err" ||
+    fail "$choice: sent to this host's own address: $(cat "$WORK/nobrd.csv.err")"
+  grep -q '^02:00:00:00:0b:01,198.18.7.2,' "$WORK/nobrd.csv" ||
+    fail "$choice: the far board did not answer on pel2: $(cat "$WORK/nobrd.csv")"
+done
+
 echo "e2e interfaces: ok"

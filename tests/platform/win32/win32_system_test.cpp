@@ -12,6 +12,8 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/firewall.h"
+#include "platform/host_interfaces.h"
 #include "platform/interfaces.h"
 #include "platform/socket_startup.h"
 #include "platform/socket_wait.h"
@@ -46,6 +48,64 @@ TEST(Win32System, ListsTheLoopbackWithItsNetwork) {
 
   const auto names = ListInterfaceNames();
   EXPECT_NE(std::find(names.begin(), names.end(), loopback->name), names.end());
+}
+
+// What Wine shows of the namespace's links: their Linux names, loopback's
+// kind, the rest as Ethernet (Wine has no other adapter types to give). The
+// route of 255.255.255.255 is Linux's broadcast route on lo, which Wine does
+// not see (it reads only the main table), so it may answer none.
+TEST(Win32System, ListsTheHostsInterfacesAndTheBroadcastRoute) {
+  const auto listing = ListHostInterfaces();
+  ASSERT_TRUE(listing) << listing.Call() << ": " << listing.Error();
+  const auto loopback = std::find_if(listing->begin(), listing->end(),
+                                     [](const HostInterface& host) { return host.loopback; });
+  ASSERT_NE(loopback, listing->end());
+  EXPECT_EQ(loopback->kind, InterfaceKind::kLoopback);
+  EXPECT_EQ(loopback->state, LinkState::kUp);
+  ASSERT_EQ(loopback->ipv4.size(), 1u);
+  EXPECT_EQ(loopback->ipv4[0], (InterfaceAddress{0x7F000001, 0xFF000000, 0, ""}));
+  for (const HostInterface& host : *listing) {
+    std::printf("  %s (%s): %s, %s %s\n", host.name.c_str(), host.description.c_str(),
+                LinkStateName(host.state), InterfaceKindName(host.kind), host.kindDetail.c_str());
+  }
+  const auto route = RouteTo(0xFFFFFFFFu);
+  if (route) {
+    std::printf("  255.255.255.255 leaves by %s\n", route->interfaceName.c_str());
+    EXPECT_TRUE(std::any_of(listing->begin(), listing->end(), [&](const HostInterface& host) {
+      return host.index == route->interfaceIndex && host.name == route->interfaceName;
+    }));
+  } else {
+    std::printf("  255.255.255.255: %s: %s\n", route.Call(), route.Error().c_str());
+    EXPECT_STREQ(route.Call(), "GetBestRoute");
+    EXPECT_FALSE(route.Error().empty());
+  }
+}
+
+// Read only. Under Wine its firewall interface is a stand-in: what it
+// answers is shown, and the verdict says Wine cannot tell.
+TEST(Win32System, ReadsTheFirewallAsFarAsTheSystemShowsIt) {
+  const FirewallReading reading = ReadFirewall();
+  ASSERT_TRUE(reading.windowsFirewall);
+  EXPECT_FALSE(reading.packetFilter);
+  const WindowsFirewall& firewall = *reading.windowsFirewall;
+  EXPECT_NE(firewall.program.find("win32_platform_tests.exe"), std::string::npos)
+      << firewall.program;
+  std::printf("  failure: %s\n  limitation: %s\n", firewall.failure.c_str(),
+              firewall.limitation.c_str());
+  for (const FirewallProfileState& state : firewall.currentProfiles) {
+    std::printf("  current profile %s: on %d\n", FirewallProfileName(state.profile),
+                state.enabled.value_or(-1));
+  }
+  std::printf("  rules read: %d, %u for this program\n  verdict: %s: %s\n", firewall.rulesRead,
+              static_cast<unsigned>(firewall.rules.size()),
+              ReplyVerdictName(firewall.verdict.verdict), firewall.verdict.reason.c_str());
+  EXPECT_FALSE(firewall.verdict.reason.empty());
+  if (!firewall.limitation.empty()) {
+    EXPECT_NE(firewall.limitation.find("Wine"), std::string::npos);
+    EXPECT_EQ(firewall.verdict.verdict, ReplyVerdict::kUnknown);
+  } else {
+    EXPECT_TRUE(!firewall.failure.empty() || !firewall.currentProfiles.empty());
+  }
 }
 
 // --raw promises the bytes as held: the C runtime's text mode would put a

@@ -32,8 +32,11 @@ std::string InterfaceList(const InterfaceInventory& inventory) {
 }  // namespace
 
 InterfaceInventory ReadInterfaceInventory() {
-  const Status listable = CanListInterfaces();
-  return {ListIpv4Interfaces(), ListInterfaceNames(), listable ? std::string() : listable.Error()};
+  auto listing = ListHostInterfaces();
+  if (!listing) return {{}, {}, listing.Error()};
+  InterfaceInventory inventory{Ipv4InterfacesOf(*listing), InterfaceNamesOf(*listing)};
+  inventory.interfaces = std::move(*listing);
+  return inventory;
 }
 
 Checked<std::vector<BroadcastTarget>> ChooseTargets(const std::vector<std::string>& names, bool all,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_interfaces.h"
 #include "platform/interfaces.h"
 #include "tools/pelinor-cli/arguments/option_values.h"
 
@@ -22,8 +23,12 @@ struct InterfaceInventory {
   std::vector<Ipv4Interface> ipv4;
   std::vector<std::string> names;
   std::string failure = {};  // why the system listed none, when it could not list them
+  // The listing the two lists above were made from: kinds, states, down
+  // interfaces and those without IPv4 too.
+  std::vector<HostInterface> interfaces = {};
 };
 
+// One reading of the system.
 InterfaceInventory ReadInterfaceInventory();
 
 // The directed broadcast address of every named interface (each of its IPv4
