@@ -23,7 +23,7 @@ double OneRun(std::size_t boards) {
   pelinor::Status made = socket.Open({pelinor::kAnyAddress, 0}, {.nonBlocking = false});
   if (made) made = socket.SetBroadcast();
   if (!made) {
-    std::fprintf(stderr, "bench_raw_receiver: socket: %s\n", made.error.c_str());
+    std::fprintf(stderr, "bench_raw_receiver: socket: %s\n", made.Error().c_str());
     std::exit(1);
   }
   const auto request = pelinor::EncodeIdentifyRequest("bench");
@@ -33,13 +33,13 @@ double OneRun(std::size_t boards) {
   if (const pelinor::Status sent =
           socket.SendTo(request, {pelinor::kLimitedBroadcast, pelinor::kBoardPort});
       !sent) {
-    std::fprintf(stderr, "bench_raw_receiver: send: %s\n", sent.error.c_str());
+    std::fprintf(stderr, "bench_raw_receiver: send: %s\n", sent.Error().c_str());
     std::exit(1);
   }
   while (macs.size() < boards) {
     const auto receipt = socket.Receive(buffer);
     if (!receipt) {
-      std::fprintf(stderr, "bench_raw_receiver: receive: %s\n", receipt.error.c_str());
+      std::fprintf(stderr, "bench_raw_receiver: receive: %s\n", receipt.Error().c_str());
       std::exit(1);
     }
     if (receipt->truncated || receipt->size != pelinor::kIdentityReplySize) continue;

@@ -5,36 +5,69 @@
 # include check also runs as a plain script over any checkout.
 #
 # Each layer's rank only words a refusal: a use of a higher rank runs upward,
-# one of an equal or lower rank that is not listed runs sideways.
+# one of an equal or lower rank that is not allowed runs sideways.
 set(PELINOR_LAYER_RANKS
     protocol=10 platform_interface=20 text_rules=25 exchange=30 platform=40
     ui_framework=50 ui_dialogs=60 ui_app=70 cli_arguments=76 cli_output=77 cli_run=78
     cli_commands=79 cli=80 board=80 render=80 tests=90)
 
-set(PELINOR_USES_protocol "")
-set(PELINOR_USES_platform_interface "")
-set(PELINOR_USES_text_rules "")
-set(PELINOR_USES_exchange protocol text_rules platform_interface)
-set(PELINOR_USES_platform protocol platform_interface)
-set(PELINOR_USES_ui_framework text_rules)
-set(PELINOR_USES_ui_dialogs ui_framework exchange protocol text_rules platform_interface)
-set(PELINOR_USES_ui_app ui_dialogs ui_framework exchange protocol text_rules platform_interface
-    platform)
+# The layers each layer uses directly. A layer may also use whatever those
+# may use: PELINOR_USES_<layer>, derived below, holds all of them.
+set(PELINOR_DIRECT_USES_protocol "")
+set(PELINOR_DIRECT_USES_platform_interface "")
+set(PELINOR_DIRECT_USES_text_rules "")
+set(PELINOR_DIRECT_USES_exchange protocol text_rules platform_interface)
+set(PELINOR_DIRECT_USES_platform protocol platform_interface)
+set(PELINOR_DIRECT_USES_ui_framework text_rules)
+# The dialogs know the platform by its interface alone, through the exchange.
+set(PELINOR_DIRECT_USES_ui_dialogs ui_framework exchange)
+set(PELINOR_DIRECT_USES_ui_app ui_dialogs platform)
 # The command line's folders by role, one way: the program and its options
 # (cli), the commands, the run loop, the output, the arguments' values.
-set(PELINOR_USES_cli_arguments protocol text_rules platform_interface platform)
-set(PELINOR_USES_cli_output cli_arguments exchange protocol text_rules platform_interface platform)
-set(PELINOR_USES_cli_run cli_output cli_arguments exchange protocol text_rules platform_interface
-    platform)
-set(PELINOR_USES_cli_commands cli_run cli_output cli_arguments exchange protocol text_rules
-    platform_interface platform)
-set(PELINOR_USES_cli cli_commands cli_run cli_output cli_arguments exchange protocol text_rules
-    platform_interface platform)
-set(PELINOR_USES_board protocol text_rules platform_interface platform)
-set(PELINOR_USES_render ui_app ui_dialogs ui_framework exchange protocol text_rules
-    platform_interface platform)
-set(PELINOR_USES_tests protocol platform_interface text_rules exchange platform ui_framework
-    ui_dialogs ui_app cli cli_commands cli_run cli_output cli_arguments board render)
+set(PELINOR_DIRECT_USES_cli_arguments text_rules platform)
+set(PELINOR_DIRECT_USES_cli_output cli_arguments exchange)
+set(PELINOR_DIRECT_USES_cli_run cli_output)
+set(PELINOR_DIRECT_USES_cli_commands cli_run)
+set(PELINOR_DIRECT_USES_cli cli_commands)
+set(PELINOR_DIRECT_USES_board text_rules platform)
+set(PELINOR_DIRECT_USES_render ui_app)
+set(PELINOR_DIRECT_USES_tests cli board render)
+
+# PELINOR_USES_<layer>: every layer reached from it through direct uses. A
+# direct use of a layer ranked as high or higher stops here, so the table
+# itself can neither run upward nor go round.
+macro(_pelinor_derive_uses)
+  foreach(_entry IN LISTS PELINOR_LAYER_RANKS)
+    string(REGEX REPLACE "^([^=]+)=([0-9]+)$" "\\1;\\2" _pair "${_entry}")
+    list(GET _pair 0 _layer)
+    list(GET _pair 1 _rank)
+    foreach(_direct IN LISTS PELINOR_DIRECT_USES_${_layer})
+      string(REGEX MATCH "(^|;)${_direct}=([0-9]+)" _found "${PELINOR_LAYER_RANKS}")
+      if(NOT _found OR NOT CMAKE_MATCH_2 LESS _rank)
+        message(FATAL_ERROR "cmake/LayerRules.cmake: ${_layer} (rank ${_rank}) uses ${_direct}, "
+                            "which is no layer of a lower rank")
+      endif()
+    endforeach()
+    set(PELINOR_USES_${_layer} "")
+    set(_pending ${PELINOR_DIRECT_USES_${_layer}})
+    while(_pending)
+      list(POP_FRONT _pending _used)
+      if(NOT _used IN_LIST PELINOR_USES_${_layer})
+        list(APPEND PELINOR_USES_${_layer} ${_used})
+        list(APPEND _pending ${PELINOR_DIRECT_USES_${_used}})
+      endif()
+    endwhile()
+  endforeach()
+  unset(_entry)
+  unset(_pair)
+  unset(_layer)
+  unset(_rank)
+  unset(_direct)
+  unset(_found)
+  unset(_pending)
+  unset(_used)
+endmacro()
+_pelinor_derive_uses()
 
 # The platform's interface: the headers the layers below the front ends
 # program against. Every other file of platform/ is its implementation.

@@ -20,38 +20,38 @@ bool ReadsBack(Reader reader, const std::string& text) {
     case kMac: {
       const auto mac = cli::ReadMacOption("--mac", text);
       if (!mac) return false;
-      const auto again = cli::ReadMacOption("--mac", MacText(*mac.value));
-      PELINOR_FUZZ_CHECK(again && *again.value == *mac.value);
+      const auto again = cli::ReadMacOption("--mac", MacText(*mac));
+      PELINOR_FUZZ_CHECK(again && *again == *mac);
       return true;
     }
     case kDotted: {
       const auto octets = cli::ReadDottedOption("--ip", text);
       if (!octets) return false;
       std::string printed;
-      for (const std::int32_t octet : *octets.value) {
+      for (const std::int32_t octet : *octets) {
         PELINOR_FUZZ_CHECK(octet >= 0 && octet <= 255);
         printed += (printed.empty() ? "" : ".") + std::to_string(octet);
       }
       const auto again = cli::ReadDottedOption("--ip", printed);
-      PELINOR_FUZZ_CHECK(again && *again.value == *octets.value);
+      PELINOR_FUZZ_CHECK(again && *again == *octets);
       return true;
     }
     case kSeconds: {
       const auto seconds = cli::ReadSecondsOption("--wait", text);
       if (!seconds) return false;
-      PELINOR_FUZZ_CHECK(*seconds.value > 0 && *seconds.value <= 86400);
+      PELINOR_FUZZ_CHECK(*seconds > 0 && *seconds <= 86400);
       char printed[64];
-      std::snprintf(printed, sizeof printed, "%.17g", *seconds.value);
+      std::snprintf(printed, sizeof printed, "%.17g", *seconds);
       const auto again = cli::ReadSecondsOption("--wait", printed);
-      PELINOR_FUZZ_CHECK(again && *again.value == *seconds.value);
+      PELINOR_FUZZ_CHECK(again && *again == *seconds);
       return true;
     }
     default: {
       const auto count = cli::ReadCountOption("--expect", text);
       if (!count) return false;
-      PELINOR_FUZZ_CHECK(*count.value >= 0);
-      const auto again = cli::ReadCountOption("--expect", std::to_string(*count.value));
-      PELINOR_FUZZ_CHECK(again && *again.value == *count.value);
+      PELINOR_FUZZ_CHECK(*count >= 0);
+      const auto again = cli::ReadCountOption("--expect", std::to_string(*count));
+      PELINOR_FUZZ_CHECK(again && *again == *count);
       return true;
     }
   }

@@ -193,17 +193,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (decoded) {
     PELINOR_FUZZ_CHECK(decoded->find('\0') == std::string::npos);
   } else {
-    PELINOR_FUZZ_CHECK(decoded.error.rfind(file + ": ", 0) == 0);
+    PELINOR_FUZZ_CHECK(decoded.Error().rfind(file + ": ", 0) == 0);
   }
   const auto plan = cli::ReadPlanText(file, text);
   if (!plan) {
-    PELINOR_FUZZ_CHECK(plan.error.rfind(file + ": ", 0) == 0);
+    PELINOR_FUZZ_CHECK(plan.Error().rfind(file + ": ", 0) == 0);
     return 0;
   }
-  CheckRules(*plan.value);
-  CheckDecision(*plan.value);
-  const std::string csv = WrittenBack(*plan.value);
+  CheckRules(*plan);
+  CheckDecision(*plan);
+  const std::string csv = WrittenBack(*plan);
   const auto again = cli::ReadPlanText("again.csv", csv);
-  PELINOR_FUZZ_CHECK(again && SameRows(*plan.value, *again.value));
+  PELINOR_FUZZ_CHECK(again && SameRows(*plan, *again));
   return 0;
 }

@@ -71,7 +71,7 @@ class UdpEndpoint final : public DatagramEndpoint {
 bool UdpEndpoint::Create() {
   if (socket_.IsOpen()) return true;
   if (const Status opened = socket_.Open({kAnyAddress, 0}); !opened) {
-    lastError_ = Classify(opened.code);
+    lastError_ = Classify(opened.Code());
     return false;
   }
   // A large burst of replies must fit; the forced request passes
@@ -97,7 +97,7 @@ bool UdpEndpoint::GetSockName(std::string& address, int& port) {
 int UdpEndpoint::SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
                         std::uint32_t address) {
   if (const Status sent = socket_.SendTo(bytes, {address, port}); !sent) {
-    lastError_ = socket_.IsOpen() ? Classify(sent.code) : SocketError::Other;
+    lastError_ = socket_.IsOpen() ? Classify(sent.Code()) : SocketError::Other;
     return kSocketError;
   }
   lastError_ = SocketError::None;
@@ -121,7 +121,7 @@ bool UdpEndpoint::Drain() {
     const auto batch = std::span(*batch_).first(std::min(room, kBatch));
     const Result<std::size_t> read = socket_.ReceiveBatch(batch);
     if (!read) {
-      if (Classify(read.code) != SocketError::WouldBlock) receiveFailed_ = true;
+      if (Classify(read.Code()) != SocketError::WouldBlock) receiveFailed_ = true;
       break;
     }
     for (std::size_t i = 0; i < *read; ++i) Keep(batch[i]);

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   }
   pelinor::UdpSocket socket;
   if (const pelinor::Status made = OpenSocket(socket); !made) {
-    std::fprintf(stderr, "raw_receiver: socket: %s\n", made.error.c_str());
+    std::fprintf(stderr, "raw_receiver: socket: %s\n", made.Error().c_str());
     return 1;
   }
   const int fd = socket.Fd();
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   if (const pelinor::Status sent =
           socket.SendTo(request, {pelinor::kLimitedBroadcast, pelinor::kBoardPort});
       !sent) {
-    std::fprintf(stderr, "raw_receiver: sendto: %s\n", sent.error.c_str());
+    std::fprintf(stderr, "raw_receiver: sendto: %s\n", sent.Error().c_str());
     return 1;
   }
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

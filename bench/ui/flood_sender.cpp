@@ -23,7 +23,7 @@ namespace {
 pelinor::UdpSocket OpenFrom(std::uint32_t address) {
   pelinor::UdpSocket socket;
   if (const pelinor::Status opened = socket.Open({address, 0}, {.nonBlocking = false}); !opened) {
-    std::fprintf(stderr, "window_flood_sender: socket: %s\n", opened.error.c_str());
+    std::fprintf(stderr, "window_flood_sender: socket: %s\n", opened.Error().c_str());
     std::exit(1);
   }
   return socket;
@@ -38,7 +38,7 @@ bool Send(pelinor::UdpSocket& socket, const pelinor::UdpPeer& to,
   for (;;) {
     const pelinor::Status sent = socket.SendTo(bytes, to);
     if (sent) return true;
-    if (sent.code != ENOBUFS && sent.code != EAGAIN) return false;
+    if (sent.Code() != ENOBUFS && sent.Code() != EAGAIN) return false;
   }
 }
 

@@ -19,7 +19,12 @@ Status WriteFileInPlace(const std::string& path, const std::string& content) {
   std::string partial = path + ".partial.XXXXXX";
   const int fd = mkostemp(partial.data(), O_CLOEXEC);
   if (fd < 0) return Status::Fail(ErrnoText(errno));
-  int error = fchmod(fd, 0644) == 0 ? WriteAll(fd, content.data(), content.size()).code : errno;
+  int error = 0;
+  if (fchmod(fd, 0644) != 0) {
+    error = errno;
+  } else if (const Status written = WriteAll(fd, content.data(), content.size()); !written) {
+    error = written.Code() != 0 ? written.Code() : EIO;
+  }
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && std::rename(partial.c_str(), path.c_str()) != 0) error = errno;
   if (error == 0) return Done();

@@ -98,7 +98,7 @@ RulesetReading Listing(const std::vector<std::string>& paths, const std::vector<
   const auto ran = RunFixedCommand(*program, args, kLongestListing);
   if (!ran) {
     reading.access = RulesAccess::kFailed;
-    reading.message = std::string(ran.call) + ": " + ran.error;
+    reading.message = std::string(ran.Call()) + ": " + ran.Error();
   } else if (ran->timedOut) {
     reading.access = RulesAccess::kFailed;
     reading.message = "no answer within " + std::to_string(kLongestListing.count()) + " seconds";

@@ -29,7 +29,10 @@ Status WriteFileInPlace(const std::string& path, const std::string& content) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return Status::Fail(ErrnoText(errno));
-  int error = WriteAll(fd, content.data(), content.size()).code;
+  int error = 0;
+  if (const Status written = WriteAll(fd, content.data(), content.size()); !written) {
+    error = written.Code() != 0 ? written.Code() : EIO;
+  }
   if (_close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && MoveFileExW(partial.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
     error = EACCES;

@@ -38,8 +38,8 @@ class ChooseTargetsTest : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(ChooseTargetsTest, GivesTheDirectedBroadcastAddresses) {
   const auto targets = cli::ChooseTargets(GetParam().interfaces, GetParam().all, Inventory());
-  ASSERT_TRUE(targets) << targets.error;
-  EXPECT_EQ(*targets.value, GetParam().expected);
+  ASSERT_TRUE(targets) << targets.Error();
+  EXPECT_EQ(*targets, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,10 +79,10 @@ TEST(ChooseTargets, UnknownOrIpv4LessInterfaceListsWhatThereIs) {
       "veth2 (198.18.7.1), Ethernet 2 (198.18.8.1), wg0 (no IPv4)";
   const auto unknown = cli::ChooseTargets({"eth7"}, false, Inventory());
   EXPECT_FALSE(unknown);
-  EXPECT_EQ(unknown.error, "--interface \"eth7\": there is no interface of that name; " + list);
+  EXPECT_EQ(unknown.Error(), "--interface \"eth7\": there is no interface of that name; " + list);
   const auto noIpv4 = cli::ChooseTargets({"wg0"}, false, Inventory());
   EXPECT_FALSE(noIpv4);
-  EXPECT_EQ(noIpv4.error, "--interface \"wg0\": this interface has no IPv4 address; " + list);
+  EXPECT_EQ(noIpv4.Error(), "--interface \"wg0\": this interface has no IPv4 address; " + list);
 }
 
 // A system that cannot list its interfaces says why, rather than "none".
@@ -91,9 +91,9 @@ TEST(ChooseTargets, SaysWhyNoInterfaceCouldBeListed) {
   unreadable.failure = "iphlpapi.dll cannot be loaded from the system folder: not found";
   const auto all = cli::ChooseTargets({}, true, unreadable);
   EXPECT_FALSE(all);
-  EXPECT_EQ(all.error, "--all-interfaces: no IPv4 interface is up; interfaces: none (" +
-                           unreadable.failure + ")");
-  EXPECT_EQ(cli::ChooseTargets({"lo"}, false, unreadable).error,
+  EXPECT_EQ(all.Error(), "--all-interfaces: no IPv4 interface is up; interfaces: none (" +
+                             unreadable.failure + ")");
+  EXPECT_EQ(cli::ChooseTargets({"lo"}, false, unreadable).Error(),
             "--interface \"lo\": there is no interface of that name; interfaces: none (" +
                 unreadable.failure + ")");
 }

@@ -142,8 +142,8 @@ TEST_F(CliTest, HelpExplainsEveryOptionAndExitsZero) {
 // characters.
 TEST(DottedOption, ReadsOctetsAsTheDialogDoes) {
   const auto value = cli::ReadDottedOption("--ip", " 42.007.+5." + std::string(30, '0') + "9");
-  ASSERT_TRUE(value) << value.error;
-  EXPECT_EQ(*value.value, (cli::DottedValue{42, 7, 5, 9}));
+  ASSERT_TRUE(value) << value.Error();
+  EXPECT_EQ(*value, (cli::DottedValue{42, 7, 5, 9}));
 }
 
 TEST(MacOption, TakesEitherCaseAndEitherSeparator) {
@@ -151,7 +151,7 @@ TEST(MacOption, TakesEitherCaseAndEitherSeparator) {
   for (const char* text : {"00:90:E2:1A:2B:3D", "00-90-e2-1a-2b-3d", "0:90:e2:1a:2b:3d"}) {
     const auto mac = cli::ReadMacOption("--mac", text);
     ASSERT_TRUE(mac) << text;
-    EXPECT_EQ(*mac.value, expected) << text;
+    EXPECT_EQ(*mac, expected) << text;
   }
 }
 

@@ -47,9 +47,9 @@ class PlanDecisionTest : public ::testing::TestWithParam<DecisionCase> {};
 TEST_P(PlanDecisionTest, RowsGoOnlyWhereTheStateThePlanLeavesAllowsIt) {
   const auto& c = GetParam();
   const auto plan = cli::ReadPlanText("p.csv", c.plan);
-  ASSERT_TRUE(plan) << plan.error;
+  ASSERT_TRUE(plan) << plan.Error();
   const auto table = ThreeBoards();
-  const cli::PlanDecision decision = cli::DecidePlan(*plan.value, table, false);
+  const cli::PlanDecision decision = cli::DecidePlan(*plan, table, false);
   ASSERT_EQ(decision.results.size(), c.rows.size());
   for (std::size_t i = 0; i < c.rows.size(); ++i) {
     SCOPED_TRACE(decision.results[i].row->where);
@@ -154,9 +154,9 @@ TEST(PlanDecision, ForcedRequestsNamingOneMacStillGoApart) {
                                       "mac,new_mac\n02:00:00:00:00:01,02:00:00:00:00:02\n"
                                       "02:00:00:00:00:02,02:00:00:00:00:01\n"
                                       "02:00:00:00:00:03,02:00:00:00:00:0c\n");
-  ASSERT_TRUE(plan) << plan.error;
+  ASSERT_TRUE(plan) << plan.Error();
   const auto table = ThreeBoards();
-  const cli::PlanDecision decision = cli::DecidePlan(*plan.value, table, true);
+  const cli::PlanDecision decision = cli::DecidePlan(*plan, table, true);
   ASSERT_EQ(decision.requests.size(), 3u);
   const auto groups =
       cli::SendGroups(decision.requests, cli::Prerequisites(table, decision.requests), true);

@@ -35,7 +35,7 @@ TEST(PlanEncoding, EveryWayWindowsSavesAPlanReadsAsTheSameText) {
   };
   for (const auto& [how, bytes] : files) {
     const auto text = PlanTextAsUtf8("plan.csv", bytes);
-    ASSERT_TRUE(text) << how << ": " << text.error;
+    ASSERT_TRUE(text) << how << ": " << text.Error();
     EXPECT_EQ(*text, kPlan8) << how;
   }
 }
@@ -54,7 +54,7 @@ TEST(PlanEncoding, TextThatIsNotUtf8IsReadAsWindows1252) {
   };
   for (const auto& [bytes, utf8] : files) {
     const auto text = PlanTextAsUtf8("plan.csv", bytes);
-    ASSERT_TRUE(text) << text.error;
+    ASSERT_TRUE(text) << text.Error();
     EXPECT_EQ(*text, utf8);
   }
 }
@@ -69,7 +69,7 @@ class PlanEncodingRefuses : public ::testing::TestWithParam<Unreadable> {};
 TEST_P(PlanEncodingRefuses, NamingTheFile) {
   const auto text = PlanTextAsUtf8("план Ω.csv", GetParam().bytes);
   ASSERT_FALSE(text);
-  EXPECT_EQ(text.error, GetParam().error);
+  EXPECT_EQ(text.Error(), GetParam().error);
 }
 
 const std::string kSaveAs =

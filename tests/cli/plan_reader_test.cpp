@@ -18,16 +18,16 @@ TEST(PlanReader, ReadsAnEditedSearchExport) {
                        "198.18.0.254,false,1\r\n"
                        "02:00:00:00:00:02,127.0.0.3,right,0.0.0.0,255.255.255.0,198.18.0.254,"
                        "true,2\r\n");
-  ASSERT_TRUE(plan) << plan.error;
-  ASSERT_EQ(plan.value->rows.size(), 2u);
-  const auto& first = plan.value->rows[0];
+  ASSERT_TRUE(plan) << plan.Error();
+  ASSERT_EQ(plan->rows.size(), 2u);
+  const auto& first = plan->rows[0];
   EXPECT_EQ(first.where, "line 2");
   EXPECT_EQ(first.mac, (MacAddress{2, 0, 0, 0, 0, 1}));
   EXPECT_EQ(first.sender, 0x7F000002u);
   EXPECT_EQ(first.change.ip, (DottedValue{198, 18, 0, 50}));
   EXPECT_EQ(first.change.mask, (DottedValue{255, 255, 0, 0}));
   EXPECT_FALSE(first.change.dhcp);
-  const auto& second = plan.value->rows[1];
+  const auto& second = plan->rows[1];
   EXPECT_TRUE(second.change.dhcp);
   EXPECT_FALSE(second.change.ip);  // DHCP: the address is not sent
 }
@@ -38,13 +38,13 @@ TEST(PlanReader, JsonOfASearchWithItsConflictsFieldAndTheOptionalFields) {
      "mask": "255.255.255.0", "gateway": "198.18.0.1", "dhcp": false, "octet6": 1,
      "conflicts": ["duplicate-ip"], "new_mac": "02:00:00:00:00:99", "reset": true},
     {"mac": "02-00-00-00-00-02", "dhcp": true}])");
-  ASSERT_TRUE(plan) << plan.error;
-  const auto& first = plan.value->rows[0];
+  ASSERT_TRUE(plan) << plan.Error();
+  const auto& first = plan->rows[0];
   EXPECT_EQ(first.where, "entry 1");
   EXPECT_EQ(first.change.newMac, (MacAddress{2, 0, 0, 0, 0, 0x99}));
   EXPECT_TRUE(first.change.reset);
-  EXPECT_TRUE(plan.value->rows[1].change.dhcp);
-  EXPECT_FALSE(plan.value->rows[1].change.mask);
+  EXPECT_TRUE(plan->rows[1].change.dhcp);
+  EXPECT_FALSE(plan->rows[1].change.mask);
 }
 
 // A cell left empty, or a column left out, keeps what the board has.
@@ -52,12 +52,12 @@ TEST(PlanReader, MissingValuesAreLeftAsTheBoardHasThem) {
   const auto plan = ReadPlanText("p.csv",
                                  "\xEF\xBB\xBFmac,mask\n02:00:00:00:00:01,\n"
                                  "\n02:00:00:00:00:02,255.255.0.0\n");
-  ASSERT_TRUE(plan) << plan.error;
-  ASSERT_EQ(plan.value->rows.size(), 2u);
-  const auto& first = plan.value->rows[0].change;
+  ASSERT_TRUE(plan) << plan.Error();
+  ASSERT_EQ(plan->rows.size(), 2u);
+  const auto& first = plan->rows[0].change;
   EXPECT_FALSE(first.ip || first.mask || first.gateway || first.newMac || first.dhcp ||
                first.reset);
-  EXPECT_EQ(plan.value->rows[1].where, "line 4");  // the blank line still counts
+  EXPECT_EQ(plan->rows[1].where, "line 4");  // the blank line still counts
 }
 
 struct BadPlan {
@@ -71,7 +71,7 @@ TEST_P(PlanReaderRefuses, NamingTheFileTheRowAndTheColumn) {
   const auto& c = GetParam();
   const auto plan = ReadPlanText(c.file, c.text);
   ASSERT_FALSE(plan);
-  EXPECT_EQ(plan.error, c.error);
+  EXPECT_EQ(plan.Error(), c.error);
 }
 
 const std::string kRow2 = "02:00:00:00:00:02,,,198.18.0.2,255.255.255.0,198.18.0.1,false,\r\n";
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlanReader, AFileThatCannotBeReadIsNamed) {
   const auto plan = cli::ReadPlanFile("/nonexistent/plan.csv");
   ASSERT_FALSE(plan);
-  EXPECT_EQ(plan.error, "/nonexistent/plan.csv: cannot be read: No such file or directory");
+  EXPECT_EQ(plan.Error(), "/nonexistent/plan.csv: cannot be read: No such file or directory");
 }
 
 }  // namespace

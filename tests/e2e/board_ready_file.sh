@@ -11,7 +11,7 @@ ln -s "$WORK/other" "$WORK/soft.ready.partial"
 
 for name in hard soft; do
   "$BOARD" --boards 1 --ready-file "$WORK/$name.ready" 2>"$WORK/$name.log" &
-  STARTED="$STARTED $!"
+  started "$!"
   wait_for_board "$WORK/$name.ready"
   grep -q "^pelinor-board: " "$WORK/$name.ready" ||
     fail "$name: the ready file holds: $(cat "$WORK/$name.ready")"

@@ -15,18 +15,16 @@ printf 'mac,ip\n02:00:00:00:00:01,198.18.0.71\n02:00:00:00:00:02,198.18.0.72\n02
 # in run.err), sends SIGNAL once the board log holds N more lines with TEXT;
 # RUN_STATUS is its status. A background job of sh ignores SIGINT unless
 # it is given back its default, as a terminal's Ctrl+C would find it.
+board_logged() {
+  [ "$(count "$text" "$WORK/board.log")" -ge "$((seen + more))" ]
+}
 interrupt_after() {
   signal=$1 more=$2 text=$3
   shift 3
   seen=$(count "$text" "$WORK/board.log")
   env --default-signal=INT "$@" >"$WORK/run.out" 2>"$WORK/run.err" &
   run=$!
-  tries=0
-  until [ "$(count "$text" "$WORK/board.log")" -ge "$((seen + more))" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 400 ] || fail "the board never logged \"$text\": $(cat "$WORK/run.err")"
-    sleep 0.05
-  done
+  wait_until 20 board_logged || fail "the board never logged \"$text\": $(cat "$WORK/run.err")"
   kill "-$signal" "$run"
   set +e
   wait "$run"

@@ -10,7 +10,7 @@ JUNK=$4
 # search began, so its reply comes while configure waits and before the board's.
 start_board "$WORK/board.log" --boards 1 --loopback-senders --delay 1000
 "$JUNK" forge-bad-mac 5400 1 "$WORK/junk.ready" 2>"$WORK/junk.log" &
-STARTED="$STARTED $!"
+started "$!"
 wait_for_board "$WORK/junk.ready"
 
 expect_output 0 "$WORK/out" "$WORK/err" \

@@ -15,7 +15,7 @@ JSON
 # The pair answers from 127.0.0.2 to .4; the twin from the address the system picks.
 start_board "$WORK/pair.log" --config "$WORK/pair.json" --loopback-senders
 "$BOARD" --config "$WORK/twin.json" 2>"$WORK/twin.log" &
-STARTED="$STARTED $!"
+started "$!"
 sleep 0.3
 
 expect_status 0 "$CLI" search --fast --json >"$WORK/table.json" 2>"$WORK/table.err"

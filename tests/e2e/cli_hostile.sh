@@ -49,22 +49,15 @@ sleep 0.2
 # search's start to well past its end: it still ends after about five seconds.
 "$CLI" search >"$WORK/flood.out" 2>"$WORK/flood.err" &
 cli=$!
-STARTED="$STARTED $cli"
-tries=0
-until port=$(sed -n 's/^Using address 0\.0\.0\.0, port \([0-9]*\) .*/\1/p' "$WORK/flood.out") &&
-  [ -n "$port" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 100 ] || fail "the search did not start"
-  sleep 0.05
-done
+started "$cli"
+search_started() {
+  port=$(sed -n 's/^Using address 0\.0\.0\.0, port \([0-9]*\) .*/\1/p' "$WORK/flood.out") &&
+    [ -n "$port" ]
+}
+wait_until 5 search_started || fail "the search did not start"
 bash -c 'for i in $(seq 400); do printf junk >/dev/udp/127.0.0.1/'"$port"'; sleep 0.04; done' &
-STARTED="$STARTED $!"
-tries=0
-while kill -0 "$cli" 2>/dev/null; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 200 ] || fail "a steady stream of junk kept the search running for 10 s"
-  sleep 0.05
-done
+started "$!"
+wait_until 10 ended "$cli" || fail "a steady stream of junk kept the search running for 10 s"
 wait "$cli" || fail "the flooded search failed"
 grep -q "Search Complete" "$WORK/flood.out" || fail "no Search Complete under the flood"
 [ "$(count 'Response from 127.0.0.2' "$WORK/flood.out")" -eq 1 ] || fail "the board was not listed"
@@ -76,18 +69,13 @@ stop_board "$BOARD_PID"
 start_board "$WORK/slow.log" --boards 1 --loopback-senders --delay 1000
 "$CLI" configure --mac 02:00:00:00:00:01 --ip 198.18.0.60 >"$WORK/conf.out" 2>"$WORK/conf.err" &
 cli=$!
-STARTED="$STARTED $cli"
-tries=0
-until grep -q "^Search Complete" "$WORK/conf.err"; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 200 ] || fail "configure's search did not complete"
-  sleep 0.05
-done
+started "$cli"
+wait_until 10 grep -q "^Search Complete" "$WORK/conf.err" || fail "configure's search did not complete"
 port=$(sed -n 's/^Using address 0\.0\.0\.0, port \([0-9]*\) .*/\1/p' "$WORK/conf.err")
 bash -c 'end=$((SECONDS + 6)); while [ $SECONDS -lt $end ]; do
   for i in 1 2 3 4 5 6 7 8 9 10; do printf junk >/dev/udp/127.0.0.1/'"$port"'; done
   sleep 0.005; done' 2>/dev/null &
-STARTED="$STARTED $!"
+started "$!"
 wait "$cli" || fail "configure under a stream of junk: $(cat "$WORK/conf.err")"
 grep -q "^Board at MAC addr: 02:00:00:00:00:01 reconfigured$" "$WORK/conf.out" ||
   fail "no acknowledgement: $(cat "$WORK/conf.out")"

@@ -31,7 +31,7 @@ grep -q 'on-network: every search on pel0 198.18.0.1 will see' "$WORK/near.log" 
   fail "no word of the network: $(cat "$WORK/near.log")"
 nsenter --net="$FAR" "$BOARD" --config "$WORK/far.json" --ready-file "$WORK/far.ready" \
   --on-network 2>"$WORK/far.log" &
-STARTED="$STARTED $!"
+started "$!"
 wait_for_board "$WORK/far.ready"
 
 # The last column is empty: neither board has a conflict.

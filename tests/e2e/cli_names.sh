@@ -30,7 +30,7 @@ cat >"$WORK/far.json" <<'JSON'
 JSON
 nsenter --net="$FAR" "$BOARD" --on-network --config "$WORK/far.json" --ready-file "$WORK/far.ready" \
   2>"$WORK/far.log" &
-STARTED="$STARTED $!"
+started "$!"
 wait_for_board "$WORK/far.ready"
 
 # The near board, its configuration and ready file in the folder.
@@ -38,7 +38,7 @@ cat >"$DIR/стенд Ω.json" <<'JSON'
 [{"mac": "02:00:00:00:0c:01", "description": "Zoë's bench", "ip": "198.18.0.61"}]
 JSON
 "$NEAR_BOARD" --on-network --config "$DIR/стенд Ω.json" --ready-file "$DIR/готово.ready" 2>"$WORK/near.log" &
-STARTED="$STARTED $!"
+started "$!"
 wait_for_board "$DIR/готово.ready"
 grep -q "^pelinor-board: 1 board on UDP port 9999" "$DIR/готово.ready" ||
   fail "the ready file holds: $(cat "$DIR/готово.ready")"

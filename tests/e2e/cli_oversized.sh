@@ -12,7 +12,7 @@ FLOOD=${PELINOR_E2E_FLOOD:-20000}
 start_junk() {
   rm -f "$WORK/junk.ready"
   "$JUNK" "$1" "$FLOOD" 1501 2000 "$WORK/junk.ready" 2>"$WORK/junk-$1.log" &
-  STARTED="$STARTED $!"
+  started "$!"
   JUNK_PID=$!
   wait_for_board "$WORK/junk.ready"
 }

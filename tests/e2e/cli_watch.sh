@@ -6,16 +6,12 @@
 
 "$CLI" watch --interval 1 --missed 2 >"$WORK/watch.out" 2>"$WORK/watch.err" &
 WATCH=$!
-STARTED="$STARTED $WATCH"
+started "$WATCH"
 
 # wait_line TEXT : until the watch has written a line holding TEXT (at most 10 s).
 wait_line() {
-  tries=0
-  until grep -qF -- "$1" "$WORK/watch.out"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 200 ] || fail "no line with \"$1\": $(cat "$WORK/watch.out" "$WORK/watch.err")"
-    sleep 0.05
-  done
+  wait_until 10 grep -qF -- "$1" "$WORK/watch.out" ||
+    fail "no line with \"$1\": $(cat "$WORK/watch.out" "$WORK/watch.err")"
 }
 
 sleep 0.5

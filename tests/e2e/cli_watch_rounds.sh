@@ -7,7 +7,7 @@
 start_board "$WORK/board.log" --boards 30 --loopback-senders --quiet
 "$CLI" watch --interval 1 >"$WORK/watch.out" 2>"$WORK/watch.err" &
 WATCH=$!
-STARTED="$STARTED $WATCH"
+started "$WATCH"
 sleep 6
 kill -INT "$WATCH"
 set +e

@@ -52,7 +52,7 @@ while IFS='|' read -r name fakes status plan command expected; do
     # shellcheck disable=SC2086 # one argument per fake board
     "$FAKE" "$WORK/fake.ready" $fakes 2>"$WORK/fake.log" </dev/null &
     fake=$!
-    STARTED="$STARTED $fake"
+    started "$fake"
     wait_for_board "$WORK/fake.ready"
   fi
   echo "$plan" | expand | tr ' ' '\n' >"$WORK/plan.csv"

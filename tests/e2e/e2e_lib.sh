@@ -12,39 +12,12 @@ if [ "${PELINOR_E2E_INSIDE:-}" != "1" ]; then
 fi
 
 set -eu
-WORK=$(mktemp -d)
-STARTED=""
+. "$(dirname "$0")/../support/script_lib.sh"
 
-REPORTED=""
-
-cleanup() {
-  status=$?
-  # set -e ends a script at any failing command; say so, or the test fails
-  # without a word.
-  if [ "$status" -ne 0 ] && [ -z "$REPORTED" ]; then
-    echo "FAIL: $(basename "$0") stopped at a failing command (status $status)" >&2
-  fi
-  for pid in $STARTED; do kill "$pid" 2>/dev/null || true; done
-  for pid in $STARTED; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-  REPORTED=1
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# wait_for_board READY-FILE : waits until a pelinor-board started with
-# --ready-file READY-FILE listens on UDP port 9999 (it writes the file then).
+# wait_for_board READY-FILE : until a pelinor-board (or a test program of the
+# same habit) started with --ready-file READY-FILE listens on its port.
 wait_for_board() {
-  tries=0
-  until [ -e "$1" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 200 ] || fail "pelinor-board did not open UDP port 9999"
-    sleep 0.025
-  done
+  wait_for_file "$1" 5 || fail "pelinor-board did not open UDP port 9999"
 }
 
 # start_board LOG ARG... : pelinor-board in this namespace, its log in LOG.
@@ -53,14 +26,14 @@ start_board() {
   shift
   rm -f "$log.ready"
   "$BOARD" "$@" --ready-file "$log.ready" 2>"$log" &
-  STARTED="$STARTED $!"
   BOARD_PID=$!
-  wait_for_board "$log.ready"
+  started "$BOARD_PID"
+  wait_for_file "$log.ready" 5 "$BOARD_PID" ||
+    fail "pelinor-board did not open UDP port 9999: $(cat "$log")"
 }
 
 stop_board() {
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
+  stop_process "$1"
 }
 
 # make_far_namespace : a second network namespace, held by a process of
@@ -69,14 +42,12 @@ stop_board() {
 make_far_namespace() {
   unshare --net sleep 600 &
   FAR_HOLDER=$!
-  STARTED="$STARTED $FAR_HOLDER"
+  started "$FAR_HOLDER"
   FAR=/proc/$FAR_HOLDER/ns/net
-  tries=0
-  until [ "$(readlink "$FAR")" != "$(readlink /proc/self/ns/net)" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || fail "the second namespace did not appear"
-    sleep 0.05
-  done
+  wait_until 5 far_namespace_made || fail "the second namespace did not appear"
+}
+far_namespace_made() {
+  [ "$(readlink "$FAR")" != "$(readlink /proc/self/ns/net)" ]
 }
 
 # expect_status WANT CMD... : runs CMD, fails unless it exits with WANT.
@@ -102,9 +73,4 @@ expect_output() {
   set -e
   [ "$got" -eq "$want" ] ||
     fail "exit status $got, expected $want: $*: $(cat "$out" "$errfile" | tail -n 20)"
-}
-
-# count TEXT FILE : how many lines of FILE hold TEXT.
-count() {
-  grep -c -F -- "$1" "$2" || true
 }

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   if (const pelinor::Status opened =
           socket.Open({pelinor::kAnyAddress, pelinor::kBoardPort}, {false, true});
       !opened) {
-    std::fprintf(stderr, "fake_board: %s\n", opened.error.c_str());
+    std::fprintf(stderr, "fake_board: %s\n", opened.Error().c_str());
     return 1;
   }
   if (std::FILE* ready = std::fopen(argv[1], "w")) std::fclose(ready);

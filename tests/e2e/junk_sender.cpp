@@ -52,7 +52,7 @@ int ForgeBadMac(int argc, char** argv) {
   pelinor::Status opened = socket.Open({0xFFFFFFFFu, pelinor::kBoardPort}, {false, true});
   if (opened) opened = sender.Open({pelinor::kAnyAddress, 0}, {false, false});
   if (!opened) {
-    std::fprintf(stderr, "junk_sender: %s failed: %s\n", opened.call, opened.error.c_str());
+    std::fprintf(stderr, "junk_sender: %s failed: %s\n", opened.Call(), opened.Error().c_str());
     return 1;
   }
   Ready(argv[4]);
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   if (const pelinor::Status opened =
           socket.Open({pelinor::kAnyAddress, pelinor::kBoardPort}, {false, true});
       !opened) {
-    std::fprintf(stderr, "junk_sender: %s\n", opened.error.c_str());
+    std::fprintf(stderr, "junk_sender: %s\n", opened.Error().c_str());
     return 1;
   }
   Ready(argv[5]);

@@ -44,7 +44,7 @@ struct Expected {
 
 TEST(HostInterfaces, ListsEveryLinkWithItsKindStateAndAddresses) {
   const auto listing = ListHostInterfaces();
-  ASSERT_TRUE(listing) << listing.call << ": " << listing.error;
+  ASSERT_TRUE(listing) << listing.Call() << ": " << listing.Error();
   const std::vector<Expected> expected = {
       {"lo", InterfaceKind::kLoopback, "", LinkState::kUp, true, {{0x7F000001, 0xFF000000, 0, ""}}},
       // Its peer is down: on, without a link. The two addresses given
@@ -104,17 +104,17 @@ TEST(HostInterfaces, TheSearchsListsAreTheListings) {
 TEST(HostInterfaces, RoutesAsTheKernelWould) {
   // The private namespace's broadcast route: the plain search stays on lo.
   const auto plain = RouteTo(0xFFFFFFFF);
-  ASSERT_TRUE(plain) << plain.call << ": " << plain.error;
+  ASSERT_TRUE(plain) << plain.Call() << ": " << plain.Error();
   EXPECT_EQ(*plain, (Route{Find(*ListHostInterfaces(), "lo")->index, "lo", 0x7F000001, 0}));
   const auto directed = RouteTo(0xC61208FF);
-  ASSERT_TRUE(directed) << directed.error;
+  ASSERT_TRUE(directed) << directed.Error();
   EXPECT_EQ(directed->interfaceName, "pelw0");
   EXPECT_EQ(directed->source, 0xC6120801u);
   // No link and no default route reaches it.
   const auto nowhere = RouteTo(0xC613C801);  // 198.19.200.1
   ASSERT_FALSE(nowhere);
-  EXPECT_STREQ(nowhere.call, "RTM_GETROUTE");
-  EXPECT_EQ(nowhere.error, "Network is unreachable");
+  EXPECT_STREQ(nowhere.Call(), "RTM_GETROUTE");
+  EXPECT_EQ(nowhere.Error(), "Network is unreachable");
 }
 
 // What this namespace's packet filter shows, read and left as it was: both
@@ -145,7 +145,7 @@ bool Unprivileged() {
 
 void Nft(const std::vector<std::string>& args) {
   const auto ran = posix::RunFixedCommand("/usr/sbin/nft", args, std::chrono::seconds(5));
-  ASSERT_TRUE(ran) << ran.error;
+  ASSERT_TRUE(ran) << ran.Error();
   ASSERT_EQ(ran->exitStatus, 0) << ran->err;
 }
 

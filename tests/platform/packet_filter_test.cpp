@@ -142,7 +142,7 @@ TEST(FixedCommand, EndsARunThatTakesTooLongAndTellsAProgramThatIsNotThere) {
   EXPECT_EQ(slow->exitStatus, -1);
   const auto missing = RunFixedCommand("/nonexistent/nft", {}, std::chrono::seconds(1));
   EXPECT_FALSE(missing);
-  EXPECT_STREQ(missing.call, "posix_spawn");
+  EXPECT_STREQ(missing.Call(), "posix_spawn");
 }
 
 TEST(AccessOf, TellsRefusalsFromFailures) {

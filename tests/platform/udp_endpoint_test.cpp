@@ -68,11 +68,11 @@ class UdpEndpointTest : public ::testing::Test {
   static UdpSocket Board(const char* address = "127.0.0.1", bool nonBlocking = false) {
     UdpSocket socket;
     const Status opened = socket.Open({AddressOf(address), 0}, {.nonBlocking = nonBlocking});
-    EXPECT_TRUE(opened) << address << ": " << opened.error;
+    EXPECT_TRUE(opened) << address << ": " << opened.Error();
     return socket;
   }
   static std::uint16_t PortOf(UdpSocket& socket) {
-    return socket.LocalAddress().value.value_or(UdpPeer{}).port;
+    return socket.LocalAddress().ValueOr(UdpPeer{}).port;
   }
   static std::uint16_t PortOf(DatagramEndpoint& endpoint) {
     std::string address;
@@ -218,12 +218,12 @@ TEST_F(UdpEndpointTest, BroadcastsFromAnyAddressAndHearsTheAnswer) {
   ASSERT_EQ(endpoint->SendTo(request, PortOf(board)), 3);
 
   Bytes buffer(16);
-  Result<UdpReceipt> got;
+  Result<UdpReceipt> got = Result<UdpReceipt>::Fail("nothing received");
   for (int i = 0; i < 100 && !got; ++i) {
     got = board.Receive(buffer);
     if (!got) LetArrive();
   }
-  ASSERT_TRUE(got) << got.error;
+  ASSERT_TRUE(got) << got.Error();
   buffer.resize(got->size);
   EXPECT_EQ(buffer, request);
   EXPECT_EQ(got->sender.port, port);

@@ -15,12 +15,12 @@ using Bytes = std::vector<std::uint8_t>;
 UdpSocket Bound(std::uint32_t address, std::uint16_t port = 0, UdpSocketOptions options = {}) {
   UdpSocket socket;
   const Status opened = socket.Open({address, port}, options);
-  EXPECT_TRUE(opened) << opened.error;
+  EXPECT_TRUE(opened) << opened.Error();
   return socket;
 }
 
 std::uint16_t PortOf(UdpSocket& socket) {
-  return socket.LocalAddress().value.value_or(UdpPeer{}).port;
+  return socket.LocalAddress().ValueOr(UdpPeer{}).port;
 }
 
 TEST(UdpSocket, SendsFromAChosenSourceAndTellsACutDatagram) {
@@ -49,9 +49,9 @@ TEST(UdpSocket, SendsFromAChosenSourceAndTellsACutDatagram) {
 
   const auto none = receiver.Receive(buffer);  // none waiting
   EXPECT_FALSE(none);
-  EXPECT_TRUE(none.code == EAGAIN || none.code == EWOULDBLOCK);
-  EXPECT_TRUE(IsWouldBlockError(none.code));
-  EXPECT_STREQ(none.call, "recvmsg");
+  EXPECT_TRUE(none.Code() == EAGAIN || none.Code() == EWOULDBLOCK);
+  EXPECT_TRUE(IsWouldBlockError(none.Code()));
+  EXPECT_STREQ(none.Call(), "recvmsg");
 }
 
 TEST(UdpSocket, APortIsSharedOnlyWhenEverySocketAsks) {
@@ -62,9 +62,9 @@ TEST(UdpSocket, APortIsSharedOnlyWhenEverySocketAsks) {
   UdpSocket plain;
   const Status refused = plain.Open({kAnyAddress, port});
   EXPECT_FALSE(refused);
-  EXPECT_EQ(refused.code, EADDRINUSE);
-  EXPECT_STREQ(refused.call, "bind");
-  EXPECT_EQ(refused.error, SocketErrorText(EADDRINUSE));
+  EXPECT_EQ(refused.Code(), EADDRINUSE);
+  EXPECT_STREQ(refused.Call(), "bind");
+  EXPECT_EQ(refused.Error(), SocketErrorText(EADDRINUSE));
   EXPECT_FALSE(plain.IsOpen());
 }
 
@@ -86,7 +86,7 @@ TEST(UdpSocket, GrowsItsBuffersAndClosesWithItsOwner) {
   UdpSocket closed;
   const Status unsent = closed.SendTo(Bytes{1}, {kLoopbackAddress, 9});
   EXPECT_FALSE(unsent);
-  EXPECT_EQ(unsent.code, EBADF);
+  EXPECT_EQ(unsent.Code(), EBADF);
   EXPECT_FALSE(closed.SetBroadcast());
   EXPECT_FALSE(closed.LocalAddress());
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "exchange/form_mapping.h"
+#include "tests/support/qt/control_rows.h"
 #include "tests/support/qt/qt_test_kit.h"
 #include "text_rules/form_text.h"
 #include "ui/dialogs/resources.h"
@@ -23,6 +24,8 @@
 namespace pelinor {
 namespace {
 
+using testing::ControlRow;
+using testing::ExpectControls;
 using testing::FocusIn;
 using testing::OnNextModal;
 namespace ids = configure_ids;
@@ -41,27 +44,7 @@ QLineEdit* Edit(CConfigureDlg& dlg, int id) {
   return QtControlAs<QLineEdit>(dlg, id);
 }
 
-QString ShownText(QWidget* control) {
-  if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
-  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
-  if (auto* group = qobject_cast<QGroupBox*>(control)) return group->title();
-  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
-  return {};
-}
-
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
-
 using ConfigureDlgTest = testing::UiTest;
-
-struct ControlRow {
-  int id;
-  const char* kind;  // Qt class the control must be
-  const char* text;
-  int x, y, width, height;
-  bool shown, enabled, tabStop;
-};
 
 // The thirty controls as the dialog must build them, in tab order, opened for
 // a board with an address (useManual 1, allowMacChange 0): every enabled
@@ -105,23 +88,7 @@ TEST_F(ConfigureDlgTest, BuildsTheThirtyControlsWhereTheTemplatePutsThem) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Configure VARKEL-26 IP Parameters"));
     EXPECT_EQ(window.size(), MapDialogRect(0, 0, 316, 199, dlg.BaseUnits()).size());
     EXPECT_EQ(QApplication::focusWidget(), QtControl(dlg, kIdOk));
-    EXPECT_EQ(QtControlAt(dlg, std::size(rows)), nullptr);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-      const ControlRow& row = rows[i];
-      QWidget* control = QtControlAt(dlg, i);
-      ASSERT_NE(control, nullptr) << i;
-      SCOPED_TRACE(::testing::Message() << "control " << i << " (" << row.id << ")");
-      if (row.id != -1) {
-        EXPECT_EQ(QtControl(dlg, row.id), control);
-      }
-      EXPECT_TRUE(control->inherits(row.kind)) << control->metaObject()->className();
-      EXPECT_EQ(ShownText(control), Text(row.text));
-      EXPECT_EQ(control->geometry(),
-                MapDialogRect(row.x, row.y, row.width, row.height, dlg.BaseUnits()));
-      EXPECT_EQ(control->isVisible(), row.shown);
-      EXPECT_EQ(control->isEnabled(), row.enabled);
-      EXPECT_EQ(control->focusPolicy() == Qt::StrongFocus, row.tabStop);
-    }
+    ExpectControls(dlg, rows);
     // "Set Manually" ticked, its hidden partner clear.
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kSetManually), 1);
     EXPECT_EQ(dlg.IsDlgButtonChecked(ids::kUseDhcp), 0);

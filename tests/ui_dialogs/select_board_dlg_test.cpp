@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qt/control_rows.h"
 #include "tests/support/qt/qt_test_kit.h"
 #include "ui/dialogs/resources.h"
 
 namespace pelinor {
 namespace {
 
+using testing::ControlRow;
+using testing::ExpectControls;
 using testing::FocusIn;
 using testing::OnNextModal;
 
@@ -42,47 +45,17 @@ using SelectBoardDlgTest = testing::UiTest;
 // list's template height includes the list dropped down, so only its closed
 // box is on the window.
 TEST_F(SelectBoardDlgTest, BuildsTheFourControlsWhereTheTemplatePutsThem) {
-  struct ControlRow {
-    int id;
-    const char* kind;
-    const char* text;
-    int x, y, width, height;
-    bool tabStop;
-  };
   const ControlRow rows[] = {
-      {kIdOk, "QPushButton", "OK", 188, 5, 50, 14, true},
-      {kIdCancel, "QPushButton", "Cancel", 188, 25, 50, 14, true},
-      {kIdStatic, "QLabel", "Select Varkel-26", 5, 5, 145, 20, false},
-      {select_board_ids::kBoardList, "QComboBox", "", 5, 30, 175, 45, true},
+      {kIdOk, "QPushButton", "OK", 188, 5, 50, 14, true, true, true},
+      {kIdCancel, "QPushButton", "Cancel", 188, 25, 50, 14, true, true, true},
+      {kIdStatic, "QLabel", "Select Varkel-26", 5, 5, 145, 20, true, true, false},
+      {select_board_ids::kBoardList, "QComboBox", "", 5, 30, 175, 45, true, true, true},
   };
   CSelectBoardDlg dlg;
   OnNextModal([&](QWidget& window) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Select an VARKEL-26"));
     EXPECT_EQ(window.size(), MapDialogRect(0, 0, 253, 71, dlg.BaseUnits()).size());
-    EXPECT_EQ(QtControlAt(dlg, std::size(rows)), nullptr);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-      const ControlRow& row = rows[i];
-      SCOPED_TRACE(::testing::Message() << "control " << i << " (" << row.id << ")");
-      QWidget* control = QtControlAt(dlg, i);
-      ASSERT_NE(control, nullptr);
-      if (row.id != kIdStatic) {
-        EXPECT_EQ(QtControl(dlg, row.id), control);
-      }
-      EXPECT_TRUE(control->inherits(row.kind)) << control->metaObject()->className();
-      QString shown;
-      if (auto* button = qobject_cast<QAbstractButton*>(control)) shown = button->text();
-      if (auto* label = qobject_cast<QLabel*>(control)) shown = label->text();
-      EXPECT_EQ(shown, QString::fromUtf8(row.text));
-      const QRect rect = MapDialogRect(row.x, row.y, row.width, row.height, dlg.BaseUnits());
-      EXPECT_EQ(control->pos(), rect.topLeft());
-      EXPECT_EQ(control->width(), rect.width());
-      if (row.id != select_board_ids::kBoardList) {
-        EXPECT_EQ(control->height(), rect.height());
-      }
-      EXPECT_TRUE(control->isVisible());
-      EXPECT_TRUE(control->isEnabled());
-      EXPECT_EQ(control->focusPolicy() == Qt::StrongFocus, row.tabStop);
-    }
+    ExpectControls(dlg, rows);
     auto* ok = QtControlAs<QPushButton>(dlg, kIdOk);
     EXPECT_TRUE(ok->isDefault());
     auto* label = qobject_cast<QLabel*>(QtControlAt(dlg, 2));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/ui_driver.h"
+#include "ui/framework/control_builder.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/log_edit.h"
 #include "ui/framework/message_box.h"
@@ -18,6 +19,7 @@ namespace {
 using testing::Driver;
 using testing::Steps;
 using K = ControlKind;
+namespace S = control_style;
 
 constexpr int kOctet = 20;
 constexpr int kName = 21;
@@ -26,42 +28,15 @@ constexpr int kLog = 40;
 constexpr int kTimer = 7;
 constexpr int kWaitMs = 10000;
 
+// clang-format off
 constexpr ControlTemplate kFormControls[] = {
-    {.id = kIdOk,
-     .kind = K::PushButton,
-     .text = "OK",
-     .x = 10,
-     .y = 10,
-     .width = 50,
-     .height = 14,
-     .tabStop = true,
-     .defaultButton = true},
-    {.id = kIdCancel,
-     .kind = K::PushButton,
-     .text = "Cancel",
-     .x = 70,
-     .y = 10,
-     .width = 50,
-     .height = 14,
-     .tabStop = true},
-    {.id = kOctet,
-     .kind = K::Edit,
-     .x = 10,
-     .y = 30,
-     .width = 40,
-     .height = 12,
-     .tabStop = true,
-     .numberOnly = true},
-    {.id = kName, .kind = K::Edit, .x = 60, .y = 30, .width = 60, .height = 12, .tabStop = true},
-    {.id = kOpenChild,
-     .kind = K::PushButton,
-     .text = "Child",
-     .x = 130,
-     .y = 10,
-     .width = 50,
-     .height = 14,
-     .tabStop = true},
+    Control(K::PushButton, kIdOk, "OK", 10, 10, 50, 14, S::kDefault | S::kTabStop),
+    Control(K::PushButton, kIdCancel, "Cancel", 70, 10, 50, 14, S::kTabStop),
+    Control(K::Edit, kOctet, {}, 10, 30, 40, 12, S::kNumber | S::kTabStop),
+    Control(K::Edit, kName, {}, 60, 30, 60, 12, S::kTabStop),
+    Control(K::PushButton, kOpenChild, "Child", 130, 10, 50, 14, S::kTabStop),
 };
+// clang-format on
 constexpr DialogTemplate kFormTemplate{
     .caption = "Form", .width = 200, .height = 60, .controls = kFormControls};
 constexpr int kNotes = 22;
@@ -70,16 +45,8 @@ constexpr ControlTemplate kKeysControls[] = {
     kFormControls[1],
     kFormControls[2],
     kFormControls[3],
-    {.id = kNotes,
-     .kind = K::Edit,
-     .x = 10,
-     .y = 45,
-     .width = 110,
-     .height = 30,
-     .tabStop = true,
-     .multiLine = true,
-     .autoVScroll = true,
-     .vScroll = true},
+    Control(K::Edit, kNotes, {}, 10, 45, 110, 30,
+            S::kMultiLine | S::kAutoVScroll | S::kVScroll | S::kTabStop),
 };
 constexpr DialogTemplate kKeysTemplate{
     .caption = "Keys", .width = 200, .height = 80, .controls = kKeysControls};
@@ -331,17 +298,8 @@ TEST_F(BehaviourTest, AWindowWithoutOwnerOpensCentredOnTheScreen) {
 }
 
 constexpr ControlTemplate kLogControls[] = {
-    {.id = kLog,
-     .kind = K::Edit,
-     .x = 5,
-     .y = 5,
-     .width = 190,
-     .height = 60,
-     .tabStop = true,
-     .multiLine = true,
-     .autoHScroll = true,
-     .autoVScroll = true,
-     .vScroll = true},
+    Control(K::Edit, kLog, {}, 5, 5, 190, 60,
+            S::kMultiLine | S::kAutoHScroll | S::kAutoVScroll | S::kVScroll | S::kTabStop),
 };
 constexpr DialogTemplate kLogTemplate{
     .caption = "Log", .width = 200, .height = 70, .controls = kLogControls};

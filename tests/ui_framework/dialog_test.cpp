@@ -15,6 +15,7 @@
 
 #include "tests/support/qt/qt_test_kit.h"
 #include "ui/framework/combo_box.h"
+#include "ui/framework/control_builder.h"
 #include "ui/framework/win_app.h"
 
 namespace pelinor {
@@ -23,6 +24,7 @@ namespace {
 using testing::FocusIn;
 using testing::OnNextModal;
 using K = ControlKind;
+namespace S = control_style;
 
 constexpr int kOther = 10;
 constexpr int kNumber = 20;
@@ -34,93 +36,21 @@ constexpr int kSecondRadio = 41;
 constexpr int kCheck = 50;
 constexpr int kHidden = 60;
 
+// clang-format off
 constexpr ControlTemplate kProbeControls[] = {
-    {.id = kIdOk,
-     .kind = K::PushButton,
-     .text = "OK",
-     .x = 10,
-     .y = 10,
-     .width = 50,
-     .height = 14,
-     .tabStop = true,
-     .defaultButton = true},
-    {.id = kIdCancel,
-     .kind = K::PushButton,
-     .text = "Cancel",
-     .x = 70,
-     .y = 10,
-     .width = 50,
-     .height = 14,
-     .tabStop = true},
-    {.id = kOther,
-     .kind = K::PushButton,
-     .text = "&Other",
-     .x = 130,
-     .y = 10,
-     .width = 50,
-     .height = 14,
-     .tabStop = true},
-    {.id = kNumber,
-     .kind = K::Edit,
-     .x = 10,
-     .y = 30,
-     .width = 40,
-     .height = 12,
-     .tabStop = true,
-     .numberOnly = true},
-    {.id = kText, .kind = K::Edit, .x = 60, .y = 30, .width = 40, .height = 12, .tabStop = true},
-    {.id = kLog,
-     .kind = K::Edit,
-     .x = 10,
-     .y = 50,
-     .width = 100,
-     .height = 30,
-     .tabStop = true,
-     .multiLine = true,
-     .autoHScroll = true,
-     .vScroll = true},
-    {.id = kNotes,
-     .kind = K::Edit,
-     .x = 120,
-     .y = 50,
-     .width = 60,
-     .height = 30,
-     .tabStop = true,
-     .multiLine = true,
-     .wantReturn = true},
-    {.id = kFirstRadio,
-     .kind = K::RadioButton,
-     .text = "A",
-     .x = 10,
-     .y = 90,
-     .width = 40,
-     .height = 10,
-     .group = true},
-    {.id = kSecondRadio,
-     .kind = K::RadioButton,
-     .text = "B",
-     .x = 60,
-     .y = 90,
-     .width = 40,
-     .height = 10},
-    {.id = kCheck,
-     .kind = K::CheckBox,
-     .text = "C",
-     .x = 10,
-     .y = 105,
-     .width = 40,
-     .height = 10,
-     .tabStop = true,
-     .group = true},
-    {.id = kHidden,
-     .kind = K::Edit,
-     .x = 60,
-     .y = 105,
-     .width = 40,
-     .height = 12,
-     .visible = false,
-     .tabStop = true},
+    Control(K::PushButton, kIdOk, "OK", 10, 10, 50, 14, S::kDefault | S::kTabStop),
+    Control(K::PushButton, kIdCancel, "Cancel", 70, 10, 50, 14, S::kTabStop),
+    Control(K::PushButton, kOther, "&Other", 130, 10, 50, 14, S::kTabStop),
+    Control(K::Edit, kNumber, {}, 10, 30, 40, 12, S::kNumber | S::kTabStop),
+    Control(K::Edit, kText, {}, 60, 30, 40, 12, S::kTabStop),
+    Control(K::Edit, kLog, {}, 10, 50, 100, 30, S::kMultiLine | S::kAutoHScroll | S::kVScroll | S::kTabStop),
+    Control(K::Edit, kNotes, {}, 120, 50, 60, 30, S::kMultiLine | S::kWantReturn | S::kTabStop),
+    Control(K::RadioButton, kFirstRadio, "A", 10, 90, 40, 10, S::kGroup),
+    Control(K::RadioButton, kSecondRadio, "B", 60, 90, 40, 10, S::kPlain),
+    Control(K::CheckBox, kCheck, "C", 10, 105, 40, 10, S::kGroup | S::kTabStop),
+    Control(K::Edit, kHidden, {}, 60, 105, 40, 12, S::kHidden | S::kTabStop),
 };
+// clang-format on
 constexpr DialogTemplate kProbeTemplate{
     .caption = "Probe", .width = 200, .height = 130, .controls = kProbeControls};
 
@@ -452,15 +382,8 @@ TEST_F(DialogTest, EndingInsideOnInitDialogShowsNothing) {
 }
 
 constexpr ControlTemplate kLists[] = {
-    {.id = 1, .kind = K::DropList, .x = 5, .y = 5, .width = 80, .height = 45, .tabStop = true},
-    {.id = 2,
-     .kind = K::DropList,
-     .x = 5,
-     .y = 25,
-     .width = 80,
-     .height = 45,
-     .tabStop = true,
-     .sorted = true},
+    Control(K::DropList, 1, {}, 5, 5, 80, 45, S::kTabStop),
+    Control(K::DropList, 2, {}, 5, 25, 80, 45, S::kSorted | S::kTabStop),
 };
 constexpr DialogTemplate kListsTemplate{
     .caption = "Lists", .width = 100, .height = 60, .controls = kLists};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/qt/qt_test_kit.h"
+#include "ui/framework/control_builder.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/qt/dialog_font.h"
 
@@ -45,13 +46,7 @@ TEST(DialogUnitsTest, BaseUnitsComeFromTheLettersAndHeightOfTheFont) {
 }
 
 constexpr ControlTemplate kOneEdit[] = {
-    {.id = 7,
-     .kind = ControlKind::Edit,
-     .x = 85,
-     .y = 50,
-     .width = 30,
-     .height = 15,
-     .tabStop = true},
+    Control(ControlKind::Edit, 7, {}, 85, 50, 30, 15, control_style::kTabStop),
 };
 constexpr DialogTemplate kOneEditDialog{
     .caption = "Units", .width = 316, .height = 199, .controls = kOneEdit};

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "tests/support/qt/qt_test_kit.h"
+#include "ui/framework/control_builder.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/win_app.h"
 
@@ -80,12 +81,7 @@ TEST_F(MessageBoxTest, RealBoxShowsPlainTextWithTheTitleAndOneOkButton) {
 }
 
 constexpr ControlTemplate kButtons[] = {
-    {.id = kIdOk,
-     .kind = ControlKind::PushButton,
-     .text = "OK",
-     .width = 50,
-     .height = 14,
-     .tabStop = true},
+    Control(ControlKind::PushButton, kIdOk, "OK", 0, 0, 50, 14, control_style::kTabStop),
 };
 constexpr DialogTemplate kOwnerTemplate{
     .caption = "Owner", .width = 100, .height = 40, .controls = kButtons};

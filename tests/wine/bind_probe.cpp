@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   pelinor::UdpSocket socket;
   const auto port = static_cast<std::uint16_t>(std::atoi(argv[1]));
   if (const pelinor::Status opened = socket.Open({pelinor::kAnyAddress, port}); !opened) {
-    std::fprintf(stderr, "bind_probe: %s failed: %s\n", opened.call, opened.error.c_str());
+    std::fprintf(stderr, "bind_probe: %s failed: %s\n", opened.Call(), opened.Error().c_str());
     return 1;
   }
   std::ofstream(argv[2]) << "bound\n";

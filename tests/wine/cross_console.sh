@@ -38,14 +38,10 @@ for program in "$WINDOWS_CLI" "$WINDOWS_BOARD"; do
   mkfifo "$WORK/$name.keys"
   script -qec "wine '$program'" /dev/null <"$WORK/$name.keys" >"$WORK/$name.tty" 2>&1 &
   pid=$!
-  STARTED="$STARTED $pid"
+  started "$pid"
   exec 3>"$WORK/$name.keys"
-  tries=0
-  until grep -q "Press any key to close this window" "$WORK/$name.tty"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 400 ] || fail "$name shows no note: $(cat "$WORK/$name.tty")"
-    sleep 0.05
-  done
+  wait_until 20 grep -q "Press any key to close this window" "$WORK/$name.tty" ||
+    fail "$name shows no note: $(cat "$WORK/$name.tty")"
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || fail "$name closed without waiting for a key"
   [ -z "$(ss -Hnua 'sport = :9999')" ] || fail "$name opened port 9999 from a double click"

@@ -4,7 +4,9 @@
 # same summary, messages and status 130 as the Linux build.
 . "$(dirname "$0")/cross_lib.sh"
 
-count() { grep -c -F -- "$1" "$2" || true; }
+board_logged() {
+  [ "$(count "$text" "$BOARD_LOG")" -ge "$((seen + more))" ]
+}
 
 # interrupt_after NAME N TEXT CMD... : runs CMD into NAME.*, sends SIGINT once
 # the board log holds N more lines with TEXT.
@@ -14,12 +16,7 @@ interrupt_after() {
   seen=$(count "$text" "$BOARD_LOG")
   env --default-signal=INT "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
   pid=$!
-  tries=0
-  until [ "$(count "$text" "$BOARD_LOG")" -ge "$((seen + more))" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 400 ] || fail "the board never logged \"$text\": $(cat "$WORK/$name.err")"
-    sleep 0.05
-  done
+  wait_until 20 board_logged || fail "the board never logged \"$text\": $(cat "$WORK/$name.err")"
   kill -INT "$pid"
   set +e
   wait "$pid"

@@ -16,31 +16,10 @@ if [ "${PELINOR_CROSS_INSIDE:-}" != "1" ]; then
 fi
 
 set -eu
+. "$(dirname "$0")/../support/script_lib.sh"
 SIDE=${PELINOR_CROSS_SIDE:-}
-if [ -n "$SIDE" ]; then
-  WORK=$PELINOR_CROSS_WORK  # the caller's, shared by both sides
-else
-  WORK=$(mktemp -d)
-fi
-STARTED=""
-REPORTED=""
-
-cleanup() {
-  status=$?
-  if [ "$status" -ne 0 ] && [ -z "$REPORTED" ]; then
-    echo "FAIL: $(basename "$0") stopped at a failing command (status $status)" >&2
-  fi
-  for pid in $STARTED; do kill "$pid" 2>/dev/null || true; done
-  for pid in $STARTED; do wait "$pid" 2>/dev/null || true; done
-  [ -n "$SIDE" ] || rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-  REPORTED=1
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# A side of `apart` works in its caller's folder, which the caller removes.
+[ -z "$SIDE" ] || WORK=$PELINOR_CROSS_WORK
 
 linux_cli() { "$LINUX_CLI" "$@"; }
 windows_cli() { wine "$WINDOWS_CLI" "$@"; }
@@ -57,18 +36,16 @@ start_board() {
     wine "$WINDOWS_BOARD" "$@" --ready-file "$log.ready" 2>"$log" &
   fi
   BOARD_PID=$!
-  STARTED="$STARTED $BOARD_PID"
-  tries=0
-  until [ -e "$log.ready" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 400 ] || fail "the $kind pelinor-board did not start: $(cat "$log")"
-    sleep 0.025
-  done
+  started "$BOARD_PID"
+  # Only the Linux program is surely the process started.
+  watched=$BOARD_PID
+  [ "$kind" = linux ] || watched=""
+  wait_for_file "$log.ready" 10 $watched ||
+    fail "the $kind pelinor-board did not start: $(cat "$log")"
 }
 
 stop_board() {
-  kill "$BOARD_PID" 2>/dev/null || true
-  wait "$BOARD_PID" 2>/dev/null || true
+  stop_process "$BOARD_PID"
 }
 
 # run NAME CMD... : CMD's stdout, stderr and status into $WORK/NAME.*

@@ -50,12 +50,8 @@ grep -q "^Search Complete$" "$WORK/windows.log.out" || fail "no Search Complete 
 # watch with status 0 after a whole line.
 wine "$WINDOWS_CLI" watch --interval 1 >"$WORK/watch.out" 2>"$WORK/watch.err" &
 watch=$!
-tries=0
-until grep -q " appeared 02:00:00:00:00:01 " "$WORK/watch.out"; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 200 ] || fail "the watch showed no board: $(cat "$WORK/watch.out" "$WORK/watch.err")"
-  sleep 0.05
-done
+wait_until 10 grep -q " appeared 02:00:00:00:00:01 " "$WORK/watch.out" ||
+  fail "the watch showed no board: $(cat "$WORK/watch.out" "$WORK/watch.err")"
 kill -INT "$watch"
 set +e
 wait "$watch"

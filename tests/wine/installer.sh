@@ -20,12 +20,8 @@ case $3 in
   i686) view=/reg:32 ;;
   *) view=/reg:64 ;;
 esac
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/script_lib.sh"
+work=$WORK
 wine_reg() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # The value of NAME under KEY, as reg prints it ("NAME  TYPE  VALUE").
 value() { wine_reg query "$1" /v "$2" "$view" | sed -n "s/^ *$2 *REG_[A-Z_]* *//Ip"; }
@@ -113,12 +109,9 @@ done
 rm -f "$work/ready"
 wine "$windir\\pelinor-board.exe" --ready-file "$(winepath -w "$work")\\ready" </dev/null 2>"$work/board.log" &
 board=$!
-tries=0
-until [ -e "$work/ready" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 200 ] || fail "the installed pelinor-board.exe did not start: $(cat "$work/board.log")"
-  sleep 0.05
-done
+started "$board"
+wait_for_file "$work/ready" 10 ||
+  fail "the installed pelinor-board.exe did not start: $(cat "$work/board.log")"
 snapshot "$work/before"
 status=0
 traced "$work/running.trace" "$installer" /S || status=$?
@@ -145,12 +138,8 @@ wine_reg add "$environment" /v Path /t REG_EXPAND_SZ /d "$path_before;$windir" /
 # The uninstaller runs on from a copy of itself once it has started it.
 traced "$work/uninstall.trace" "$windir\\uninstall.exe" /S || fail "the uninstaller failed ($?)"
 registered() { wine reg query "$key" "$view" </dev/null >/dev/null 2>&1; }
-tries=0
-while [ -e "$dir" ] || [ -e "$menu" ] || registered; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 100 ] || break
-  sleep 0.1
-done
+uninstalled() { [ ! -e "$dir" ] && [ ! -e "$menu" ] && ! registered; }
+wait_until 10 uninstalled || true
 [ ! -e "$dir" ] || fail "left behind: $(ls "$dir")"
 [ ! -e "$menu" ] || fail "the Start menu entries are left"
 ! registered || fail "still registered"

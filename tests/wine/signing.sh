@@ -9,12 +9,8 @@
 set -eu
 run_window=$1 package=$2
 shift 2
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/script_lib.sh"
+work=$WORK
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Pelinor throwaway test signer" \
   -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=digitalSignature" \
   -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null

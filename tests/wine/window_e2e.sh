@@ -11,18 +11,10 @@
 set -eu
 board=$1
 test=$2
-work=$(mktemp -d)
-ready=$work/boards.ready
-"$board" --boards 3 --loopback-senders --ready-file "$ready" 2>"$work/board.log" &
+. "$(dirname "$0")/../support/script_lib.sh"
+"$board" --boards 3 --loopback-senders --ready-file "$WORK/boards.ready" 2>"$WORK/board.log" &
 board_pid=$!
-trap 'kill "$board_pid" 2>/dev/null || true; wait "$board_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-tries=0
-until [ -e "$ready" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 400 ] || ! kill -0 "$board_pid" 2>/dev/null; then
-    echo "FAIL: pelinor-board did not start: $(cat "$work/board.log")" >&2
-    exit 1
-  fi
-  sleep 0.025
-done
+started "$board_pid"
+wait_for_file "$WORK/boards.ready" 10 "$board_pid" ||
+  fail "pelinor-board did not start: $(cat "$WORK/board.log")"
 wine "$test"

@@ -6,12 +6,8 @@
 #   sh zip.sh ZIP README.md OBJDUMP RUN_WINE VERSION
 set -eu
 zip=$1 readme=$2 objdump=$3 run_wine=$4 version=$5
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/script_lib.sh"
+work=$WORK
 (cd "$work" && cmake -E tar xf "$zip")
 got=$(cd "$work" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
 [ "$got" = "FIREWALL.txt README.txt pelinor-board.exe pelinor-cli.exe pelinor.exe " ] ||

@@ -16,11 +16,12 @@ constexpr std::size_t kLargestUdpPayload = 65535;
 Status BoardSocket::Open(std::uint16_t port) {
   Status opened = socket_.Open({kAnyAddress, port}, {.nonBlocking = true, .reuseAddress = true});
   if (!opened) {
-    const bool madeOne = std::string_view(opened.call) == "bind";
-    opened.error = (madeOne ? "cannot bind UDP port " + std::to_string(port) + ": "
-                            : std::string("cannot make a UDP socket: ")) +
-                   opened.error;
-    return opened;
+    Failure why = opened.Why();
+    const bool madeOne = std::string_view(why.call) == "bind";
+    why.error = (madeOne ? "cannot bind UDP port " + std::to_string(port) + ": "
+                         : std::string("cannot make a UDP socket: ")) +
+                why.error;
+    return Status::Fail(std::move(why));
   }
   socket_.GrowSendBuffer(kWantedBuffer, true);
   socket_.GrowReceiveBuffer(kWantedBuffer, true);
@@ -49,7 +50,7 @@ SendResult BoardSocket::Outcome(const Status& sent) {
   if (sent) return SendResult::Sent;
   // ENOBUFS is a full queue further down, not a fault of the datagram: it
   // is worth another try as much as a full socket is.
-  const bool full = IsWouldBlockError(sent.code) || IsNoBuffersError(sent.code);
+  const bool full = IsWouldBlockError(sent.Code()) || IsNoBuffersError(sent.Code());
   return full ? SendResult::WouldBlock : SendResult::Failed;
 }
 

@@ -91,9 +91,9 @@ class BoardLoop {
       const Status sent =
           socket_.Send(pending.reply.bytes, pending.destination, Source(pending.reply.board));
       const SendResult result = BoardSocket::Outcome(sent);
-      if (result == SendResult::WouldBlock) blockError_ = sent.code;
+      if (result == SendResult::WouldBlock) blockError_ = sent.Code();
       if (result == SendResult::Failed) {
-        Log("send failed: " + sent.error + ": " + Describe("out", pending));
+        Log("send failed: " + sent.Error() + ": " + Describe("out", pending));
       } else if (result == SendResult::Sent && Logged(pending.reply)) {
         Log(Describe("out", pending));
       }
@@ -232,7 +232,7 @@ int Main(int argc, char** argv) {
   }
   BoardSocket socket;
   if (const Status opened = socket.Open(kBoardPort); !opened) {
-    Log("pelinor-board: " + opened.error);
+    Log("pelinor-board: " + opened.Error());
     return kCannotOpen;
   }
   const std::string startLine = StartLine(options, sim.BoardCount());
@@ -241,7 +241,7 @@ int Main(int argc, char** argv) {
   if (!options.readyFile.empty()) {
     const Status ready = WriteReadyFile(options.readyFile, startLine);
     if (!ready) {
-      Log("pelinor-board: cannot write the ready file " + options.readyFile + ": " + ready.error);
+      Log("pelinor-board: cannot write the ready file " + options.readyFile + ": " + ready.Error());
       FlushLog();
       return kCannotOpen;
     }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pelinor-cli/commands/commands.h"
+#include "tools/pelinor-cli/run/environment.h"
 
 namespace pelinor::cli {
 

@@ -26,17 +26,18 @@ TEST(DllSearch, SystemLibrariesComeFromTheSystemFolderAlone) {
   }
   for (const Way& way : ways) {
     const auto iphlpapi = way.load(L"iphlpapi.dll");
-    EXPECT_TRUE(iphlpapi) << way.name << ": " << iphlpapi.error;
+    EXPECT_TRUE(iphlpapi) << way.name << ": " << iphlpapi.Error();
     const auto plant = way.load(kPlant);
     EXPECT_FALSE(plant) << way.name;
-    EXPECT_EQ(plant.error.rfind("pelinor_plant.dll cannot be loaded from the system folder", 0), 0u)
-        << way.name << ": " << plant.error;
-    EXPECT_EQ(plant.code, ERROR_MOD_NOT_FOUND) << way.name;
+    EXPECT_EQ(plant.Error().rfind("pelinor_plant.dll cannot be loaded from the system folder", 0),
+              0u)
+        << way.name << ": " << plant.Error();
+    EXPECT_EQ(plant.Code(), ERROR_MOD_NOT_FOUND) << way.name;
   }
   const auto missing = win32::SystemFunction<int (*)()>(L"iphlpapi.dll", "PelinorPlant");
   EXPECT_FALSE(missing);
-  EXPECT_EQ(missing.error.rfind("iphlpapi.dll of the system folder has no PelinorPlant", 0), 0u)
-      << missing.error;
+  EXPECT_EQ(missing.Error().rfind("iphlpapi.dll of the system folder has no PelinorPlant", 0), 0u)
+      << missing.Error();
 }
 
 TEST(DllSearch, APlantBesideTheProgramLoadsOnlyUntilTheSearchIsRestricted) {

@@ -27,11 +27,11 @@ class Win32Socket : public testing::Test {
   static UdpSocket Bound(std::uint16_t port = 0, UdpSocketOptions options = {}) {
     UdpSocket socket;
     const Status opened = socket.Open({kAnyAddress, port}, options);
-    EXPECT_TRUE(opened) << opened.error;
+    EXPECT_TRUE(opened) << opened.Error();
     return socket;
   }
   static std::uint16_t PortOf(UdpSocket& socket) {
-    return socket.LocalAddress().value.value_or(UdpPeer{}).port;
+    return socket.LocalAddress().ValueOr(UdpPeer{}).port;
   }
 
  private:
@@ -68,12 +68,12 @@ TEST_F(Win32Socket, SendsFromAChosenSourceAddress) {
   UdpSocket sender = Bound();
   ASSERT_TRUE(sender.SendTo(Bytes{1}, {kLoopbackAddress, PortOf(receiver)}, 0x7F000007u));
   Bytes buffer(4);
-  Result<UdpReceipt> got;
+  Result<UdpReceipt> got = Result<UdpReceipt>::Fail("nothing received");
   for (int i = 0; i < 100 && !got; ++i) {
     got = receiver.Receive(buffer);
     if (!got) Sleep(10);
   }
-  ASSERT_TRUE(got) << got.error;
+  ASSERT_TRUE(got) << got.Error();
   if (UnderWine()) GTEST_SKIP() << "Wine ignores the source address of IN_PKTINFO";
   EXPECT_EQ(got->sender.address, 0x7F000007u);
 }
@@ -83,14 +83,14 @@ TEST_F(Win32Socket, APortIsSharedOnlyWhenEverySocketAsks) {
   const std::uint16_t port = PortOf(first);
   UdpSocket shared;
   const Status sharedOpen = shared.Open({kAnyAddress, port}, {.reuseAddress = true});
-  EXPECT_TRUE(sharedOpen) << sharedOpen.error;
+  EXPECT_TRUE(sharedOpen) << sharedOpen.Error();
 
   UdpSocket exclusive = Bound();
   UdpSocket intruder;
   const Status refused = intruder.Open({kAnyAddress, PortOf(exclusive)}, {.reuseAddress = true});
   EXPECT_FALSE(refused) << "a sharing socket took over a port held exclusively";
-  EXPECT_STREQ(refused.call, "bind");
-  EXPECT_NE(refused.code, 0);
+  EXPECT_STREQ(refused.Call(), "bind");
+  EXPECT_NE(refused.Code(), 0);
 }
 
 }  // namespace

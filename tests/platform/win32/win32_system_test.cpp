@@ -56,7 +56,7 @@ TEST(Win32System, ListsTheLoopbackWithItsNetwork) {
 // not see (it reads only the main table), so it may answer none.
 TEST(Win32System, ListsTheHostsInterfacesAndTheBroadcastRoute) {
   const auto listing = ListHostInterfaces();
-  ASSERT_TRUE(listing) << listing.call << ": " << listing.error;
+  ASSERT_TRUE(listing) << listing.Call() << ": " << listing.Error();
   const auto loopback = std::find_if(listing->begin(), listing->end(),
                                      [](const HostInterface& host) { return host.loopback; });
   ASSERT_NE(loopback, listing->end());
@@ -75,9 +75,9 @@ TEST(Win32System, ListsTheHostsInterfacesAndTheBroadcastRoute) {
       return host.index == route->interfaceIndex && host.name == route->interfaceName;
     }));
   } else {
-    std::printf("  255.255.255.255: %s: %s\n", route.call, route.error.c_str());
-    EXPECT_STREQ(route.call, "GetBestRoute");
-    EXPECT_FALSE(route.error.empty());
+    std::printf("  255.255.255.255: %s: %s\n", route.Call(), route.Error().c_str());
+    EXPECT_STREQ(route.Call(), "GetBestRoute");
+    EXPECT_FALSE(route.Error().empty());
   }
 }
 
@@ -137,7 +137,7 @@ TEST(Win32System, WaitsForADatagramOrTheTimeout) {
   ASSERT_TRUE(startup.Succeeded());
   UdpSocket receiver;
   ASSERT_TRUE(receiver.Open({kLoopbackAddress, 0}));
-  const auto port = receiver.LocalAddress().value.value_or(UdpPeer{}).port;
+  const auto port = receiver.LocalAddress().ValueOr(UdpPeer{}).port;
   EXPECT_EQ(WaitForSocket(receiver.Fd(), false, std::chrono::milliseconds(20)).result,
             WaitResult::TimedOut);
   UdpSocket sender;

@@ -33,7 +33,7 @@ std::string InterfaceList(const InterfaceInventory& inventory) {
 
 InterfaceInventory ReadInterfaceInventory() {
   auto listing = ListHostInterfaces();
-  if (!listing) return {{}, {}, listing.error};
+  if (!listing) return {{}, {}, listing.Error()};
   InterfaceInventory inventory{Ipv4InterfacesOf(*listing), InterfaceNamesOf(*listing)};
   inventory.interfaces = std::move(*listing);
   return inventory;

@@ -97,9 +97,9 @@ Checked<double> ReadSecondsOption(std::string_view option, std::string_view text
 
 Checked<std::uint32_t> ReadAddressOption(std::string_view option, std::string_view text) {
   const auto octets = ReadDottedOption(option, text);
-  if (!octets) return Checked<std::uint32_t>::Fail(octets.error);
+  if (!octets) return Checked<std::uint32_t>::Fail(octets.Error());
   std::uint32_t address = 0;
-  for (const std::int32_t octet : *octets.value) {
+  for (const std::int32_t octet : *octets) {
     address = (address << 8) | static_cast<std::uint32_t>(octet);
   }
   if (address == 0) {

@@ -79,15 +79,15 @@ Checked<PlanRow> ReadRow(const RawRow& raw) {
   const auto mac = raw.text.find("mac");
   if (mac == raw.text.end()) return fail("mac", "is empty: every row names its board's MAC");
   const auto readMac = ReadMacOption("mac", mac->second);
-  if (!readMac) return fail("mac", withoutName(readMac.error, "mac"));
-  row.mac = *readMac.value;
+  if (!readMac) return fail("mac", withoutName(readMac.Error(), "mac"));
+  row.mac = *readMac;
 
   if (const auto sender = raw.text.find("sender"); sender != raw.text.end()) {
     const auto value = ReadDottedOption("sender", sender->second);
-    if (!value) return fail("sender", withoutName(value.error, "sender"));
+    if (!value) return fail("sender", withoutName(value.Error(), "sender"));
     std::array<std::uint8_t, 4> octets{};
     for (std::size_t i = 0; i < octets.size(); ++i) {
-      octets[i] = static_cast<std::uint8_t>((*value.value)[i]);
+      octets[i] = static_cast<std::uint8_t>((*value)[i]);
     }
     row.sender = FromDottedOctets(octets);
   }
@@ -97,13 +97,13 @@ Checked<PlanRow> ReadRow(const RawRow& raw) {
     const auto cell = raw.text.find(column);
     if (cell == raw.text.end()) continue;
     const auto value = ReadDottedOption(column, cell->second);
-    if (!value) return fail(column, withoutName(value.error, column));
-    *target = value.value;
+    if (!value) return fail(column, withoutName(value.Error(), column));
+    *target = *value;
   }
   if (const auto newMac = raw.text.find("new_mac"); newMac != raw.text.end()) {
     const auto value = ReadMacOption("new_mac", newMac->second);
-    if (!value) return fail("new_mac", withoutName(value.error, "new_mac"));
-    const MacAddress& bytes = *value.value;
+    if (!value) return fail("new_mac", withoutName(value.Error(), "new_mac"));
+    const MacAddress& bytes = *value;
     const bool unicast = (bytes[0] & 1) == 0 &&
                          std::any_of(bytes.begin(), bytes.end(), [](auto b) { return b != 0; });
     if (!unicast) {
@@ -183,11 +183,11 @@ PlanResult Finish(const std::string& file, std::vector<RawRow> rows) {
   }
   for (const RawRow& raw : rows) {
     auto row = ReadRow(raw);
-    if (!row) return PlanResult::Fail(file + ": " + row.error);
-    plan.rows.push_back(std::move(*row.value));
+    if (!row) return PlanResult::Fail(file + ": " + row.Error());
+    plan.rows.push_back(std::move(*row));
   }
   if (const Status across = CheckAcrossRows(plan); !across) {
-    return PlanResult::Fail(file + ": " + across.error);
+    return PlanResult::Fail(file + ": " + across.Error());
   }
   return PlanResult::Ok(std::move(plan));
 }
@@ -282,8 +282,8 @@ std::optional<std::string> OtherSeparator(const std::string& cell) {
 
 PlanResult ReadCsv(const std::string& file, std::string_view text) {
   auto split = SplitCsv(text);
-  if (!split) return PlanResult::Fail(file + ": " + split.error);
-  auto& records = *split.value;
+  if (!split) return PlanResult::Fail(file + ": " + split.Error());
+  auto& records = *split;
   if (records.empty()) return PlanResult::Fail(file + ": the plan lists no boards");
   const CsvRecord& header = records.front();
   std::vector<std::string> columns;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "tools/pelinor-cli/arguments/plan_reader.h"
-#include "tools/pelinor-cli/commands/commands.h"
+#include "tools/pelinor-cli/commands/command_declaration.h"
+#include "tools/pelinor-cli/run/environment.h"
 
 namespace pelinor::cli {
 
@@ -22,5 +25,8 @@ struct ApplySettings {
 // search that checks them all. The summary goes to stdout; the logs to
 // stderr.
 int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env);
+
+// apply on the command line: its options and their checks (apply_options.cpp).
+std::unique_ptr<CommandDeclaration> ApplyDeclaration();
 
 }  // namespace pelinor::cli

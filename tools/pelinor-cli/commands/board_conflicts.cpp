@@ -1,6 +1,7 @@
 #include "tools/pelinor-cli/commands/board_conflicts.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -56,24 +57,18 @@ std::uint64_t MacKey(const MacAddress& mac) {
   return key;
 }
 
-// A MAC or IP address that more than one entry has; entries is filled only
-// for those that turn out to be conflicts.
+using Table = std::vector<BoardRecord>;
+
+// The first entry of a MAC or an IP address, and whether the key turned out
+// to be a conflict (an address: another MAC has it; a MAC: another sender or
+// answer). Only the few that do have their entries gathered, in a second pass.
 struct Group {
   explicit Group(std::size_t firstEntry) : first(firstEntry) {}
-  std::size_t first;      // its first entry
-  bool conflict = false;  // duplicate IP: another MAC; MAC: another sender or answer
+  std::size_t first;
+  bool conflict = false;
   bool severalSenders = false;
   bool differ = false;
   std::vector<std::size_t> entries;
-};
-
-// Flags an entry carries, set in one pass over the table and named in this order.
-enum EntryFlag : std::uint8_t {
-  kFlagDuplicateIp = 1,
-  kFlagSeveralSenders = 2,
-  kFlagAnswersDiffer = 4,
-  kFlagMask = 8,
-  kFlagOutside = 16,
 };
 
 struct PairHash {
@@ -81,17 +76,49 @@ struct PairHash {
     return std::hash<std::uint64_t>()(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
   }
 };
+// The (MAC, mask or address) pairs already said: a board says each once.
+using SaidPerBoard = std::unordered_set<std::pair<std::uint64_t, std::uint32_t>, PairHash>;
 
-// The conflicting groups of a map, in the order of their keys.
-template <typename Key>
-std::vector<std::pair<Key, Group*>> Conflicting(std::unordered_map<Key, Group>& groups) {
-  std::vector<std::pair<Key, Group*>> found;
+// The conflicting groups in the order of their keys, each with its entries
+// in table order. keyOf gives an entry's key, or nothing for an entry the
+// rule leaves out.
+template <typename Key, typename KeyOf>
+std::vector<std::pair<Key, const Group*>> Conflicting(std::unordered_map<Key, Group>& groups,
+                                                      const Table& table, KeyOf keyOf) {
+  std::vector<std::pair<Key, const Group*>> found;
   for (auto& [key, group] : groups) {
     if (group.conflict) found.emplace_back(key, &group);
   }
+  if (found.empty()) return found;
   std::sort(found.begin(), found.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::optional<Key> key = keyOf(table[i]);
+    if (!key) continue;
+    Group& group = groups.find(*key)->second;
+    if (group.conflict) group.entries.push_back(i);
+  }
   return found;
+}
+
+std::optional<std::uint32_t> StaticAddress(const BoardRecord& record) {
+  if (record.UsesDhcp()) return std::nullopt;
+  return record.IpAddress();
+}
+
+std::optional<std::uint64_t> MacOf(const BoardRecord& record) {
+  return MacKey(record.Mac());
+}
+
+// "pel0 198.18.0.0/24, lo 127.0.0.0/8", or "none".
+std::string NetworkNames(const std::vector<const Ipv4Interface*>& networks) {
+  std::string names;
+  for (const Ipv4Interface* n : networks) {
+    if (!names.empty()) names += ", ";
+    names += n->name + " " + DottedText(n->address & n->netMask) + "/" +
+             std::to_string(PrefixLength(n->netMask));
+  }
+  return names.empty() ? "none" : names;
 }
 
 }  // namespace
@@ -106,114 +133,50 @@ bool SameAnswer(const BoardRecord& a, const BoardRecord& b) {
   return std::equal(a.bytes.begin(), a.bytes.begin() + end, b.bytes.begin());
 }
 
-// One pass over the table finds every conflict; the entries of a MAC or an
-// address are gathered again only for the few that are conflicts. The
-// messages come as they always have: duplicate addresses in address order,
-// then MACs in MAC order, then masks in table order, then the boards outside the host's networks.
-ConflictReport FindConflicts(const std::vector<BoardRecord>& table,
-                             const std::vector<Ipv4Interface>& host) {
-  ConflictReport report;
-  report.perEntry.resize(table.size());
-  std::vector<const Ipv4Interface*> networks;
-  for (const Ipv4Interface& link : host) {
-    if (link.up) networks.push_back(&link);
-  }
-  std::string networkNames;
-  for (const Ipv4Interface* n : networks) {
-    if (!networkNames.empty()) networkNames += ", ";
-    networkNames += n->name + " " + DottedText(n->address & n->netMask) + "/" +
-                    std::to_string(PrefixLength(n->netMask));
-  }
-  if (networkNames.empty()) networkNames = "none";
+namespace {
 
-  std::unordered_map<std::uint64_t, Group> byMac;
+// An IP address (DHCP's 0.0.0.0 aside) that boards of more than one MAC
+// answered with; in address order.
+void DuplicateAddresses(const Table& table, ConflictReport& report) {
   std::unordered_map<std::uint32_t, Group> byIp;
-  byMac.reserve(table.size());
   byIp.reserve(table.size());
-  std::vector<std::uint8_t> flags(table.size(), 0);
-  std::vector<std::string> entryMessages;  // masks in table order, then the networks
-  std::vector<std::size_t> outside;        // one entry per board and address, in table order
-  std::unordered_set<std::pair<std::uint64_t, std::uint32_t>, PairHash> maskReported,
-      outsideReported;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const BoardRecord& record = table[i];
-    const std::uint64_t mac = MacKey(record.Mac());
-    const auto [macGroup, newMac] = byMac.try_emplace(mac, i);
-    if (!newMac) {
-      Group& group = macGroup->second;
-      const BoardRecord& first = table[group.first];
-      group.severalSenders |= record.SenderAddress() != first.SenderAddress();
-      group.differ |= !SameAnswer(record, first);
-      group.conflict = group.severalSenders || group.differ;
-    }
-    if (!record.UsesDhcp()) {
-      const auto [ipGroup, newIp] = byIp.try_emplace(record.IpAddress(), i);
-      if (!newIp && record.Mac() != table[ipGroup->second.first].Mac()) {
-        ipGroup->second.conflict = true;
-      }
-    }
-    if (!ContiguousMask(record.NetMask())) {
-      flags[i] |= kFlagMask;
-      if (maskReported.emplace(mac, record.NetMask()).second) {
-        entryMessages.push_back("board " + MacText(record.Mac()) + ": net mask " +
-                                DottedText(record.NetMask()) + " is not contiguous");
-      }
-    }
-    if (record.UsesDhcp()) continue;
-    const std::uint32_t ip = record.IpAddress();
-    const bool inside = std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
-      return (n->address & n->netMask) == (ip & n->netMask);
-    });
-    if (inside) continue;
-    flags[i] |= kFlagOutside;
-    if (outsideReported.emplace(mac, ip).second) outside.push_back(i);
+    if (table[i].UsesDhcp()) continue;
+    const auto [group, added] = byIp.try_emplace(table[i].IpAddress(), i);
+    if (!added && table[i].Mac() != table[group->second.first].Mac()) group->second.conflict = true;
   }
-  if (outside.size() == 1) {
-    const BoardRecord& record = table[outside.front()];
-    entryMessages.push_back("board " + MacText(record.Mac()) + ": IP address " +
-                            DottedText(record.IpAddress()) +
-                            " is in none of this host's networks (" + networkNames +
-                            "); it is reachable only after it is reconfigured");
-  } else if (!outside.empty()) {
-    // A bench of boards fresh from the factory all sit outside: one line, not one each.
-    std::vector<std::string> macs;
-    macs.reserve(outside.size());
-    for (const std::size_t i : outside) macs.push_back(MacText(table[i].Mac()));
-    entryMessages.push_back(std::to_string(outside.size()) +
-                            " boards are in none of this host's networks (" + networkNames +
-                            "): " + FirstNames(macs) +
-                            "; they are reachable only after they are reconfigured");
-  }
-
-  auto ipConflicts = Conflicting(byIp);
-  auto macConflicts = Conflicting(byMac);
-  if (!ipConflicts.empty() || !macConflicts.empty()) {
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      const BoardRecord& record = table[i];
-      const auto mac = byMac.find(MacKey(record.Mac()));
-      if (mac->second.conflict) mac->second.entries.push_back(i);
-      if (record.UsesDhcp()) continue;
-      const auto ip = byIp.find(record.IpAddress());
-      if (ip->second.conflict) ip->second.entries.push_back(i);
-    }
-  }
-  for (const auto& [ip, group] : ipConflicts) {
+  for (const auto& [ip, group] : Conflicting(byIp, table, StaticAddress)) {
     std::vector<std::string> macs;
     for (const std::size_t i : group->entries) {
-      flags[i] |= kFlagDuplicateIp;
+      report.perEntry[i].emplace_back(kDuplicateIp);
       const std::string mac = MacText(table[i].Mac());
       if (std::find(macs.begin(), macs.end(), mac) == macs.end()) macs.push_back(mac);
     }
     report.messages.push_back("IP address " + DottedText(ip) + " is used by " +
                               std::to_string(macs.size()) + " boards: " + JoinTexts(macs));
   }
-  for (const auto& [key, group] : macConflicts) {
+}
+
+// A MAC that answered from several senders, or with answers that differ; in
+// MAC order.
+void MacsThatDiffer(const Table& table, ConflictReport& report) {
+  std::unordered_map<std::uint64_t, Group> byMac;
+  byMac.reserve(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto [found, added] = byMac.try_emplace(MacKey(table[i].Mac()), i);
+    if (added) continue;
+    Group& group = found->second;
+    const BoardRecord& first = table[group.first];
+    group.severalSenders |= table[i].SenderAddress() != first.SenderAddress();
+    group.differ |= !SameAnswer(table[i], first);
+    group.conflict = group.severalSenders || group.differ;
+  }
+  for (const auto& [key, group] : Conflicting(byMac, table, MacOf)) {
     for (const std::size_t i : group->entries) {
-      if (group->severalSenders) flags[i] |= kFlagSeveralSenders;
-      if (group->differ) flags[i] |= kFlagAnswersDiffer;
+      if (group->severalSenders) report.perEntry[i].emplace_back(kMacFromSeveralSenders);
+      if (group->differ) report.perEntry[i].emplace_back(kMacAnswersDiffer);
     }
-    const bool severalSenders = group->severalSenders;
-    const bool differ = group->differ;
+    const bool severalSenders = group->severalSenders, differ = group->differ;
     std::string message = "MAC " + MacText(table[group->first].Mac()) + " answered";
     if (severalSenders) message += " from " + JoinTexts(SendersOf(table, group->entries));
     if (differ)
@@ -221,17 +184,76 @@ ConflictReport FindConflicts(const std::vector<BoardRecord>& table,
     if (severalSenders && differ) message += "; configure it with --sender naming one of them";
     report.messages.push_back(message);
   }
-  for (std::string& message : entryMessages) report.messages.push_back(std::move(message));
+}
 
+// A net mask whose one bits do not run unbroken from the left: a message for
+// each board and mask, in table order.
+void MasksWithHoles(const Table& table, ConflictReport& report) {
+  SaidPerBoard said;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (flags[i] == 0) continue;
-    auto& names = report.perEntry[i];
-    if ((flags[i] & kFlagDuplicateIp) != 0) names.emplace_back(kDuplicateIp);
-    if ((flags[i] & kFlagSeveralSenders) != 0) names.emplace_back(kMacFromSeveralSenders);
-    if ((flags[i] & kFlagAnswersDiffer) != 0) names.emplace_back(kMacAnswersDiffer);
-    if ((flags[i] & kFlagMask) != 0) names.emplace_back(kMaskNotContiguous);
-    if ((flags[i] & kFlagOutside) != 0) names.emplace_back(kOutsideHostNetworks);
+    const BoardRecord& record = table[i];
+    if (ContiguousMask(record.NetMask())) continue;
+    report.perEntry[i].emplace_back(kMaskNotContiguous);
+    if (said.emplace(MacKey(record.Mac()), record.NetMask()).second) {
+      report.messages.push_back("board " + MacText(record.Mac()) + ": net mask " +
+                                DottedText(record.NetMask()) + " is not contiguous");
+    }
   }
+}
+
+// An address (DHCP's aside) in none of the networks of the host's interfaces
+// that are up. A bench of boards fresh from the factory all sit outside: one
+// message for all of them, not one each.
+void OutsideHostNetworks(const Table& table, const std::vector<Ipv4Interface>& host,
+                         ConflictReport& report) {
+  std::vector<const Ipv4Interface*> networks;
+  for (const Ipv4Interface& link : host) {
+    if (link.up) networks.push_back(&link);
+  }
+  std::vector<std::size_t> outside;  // one entry per board and address, in table order
+  SaidPerBoard said;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const BoardRecord& record = table[i];
+    if (record.UsesDhcp()) continue;
+    const std::uint32_t ip = record.IpAddress();
+    const bool inside = std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
+      return (n->address & n->netMask) == (ip & n->netMask);
+    });
+    if (inside) continue;
+    report.perEntry[i].emplace_back(kOutsideHostNetworks);
+    if (said.emplace(MacKey(record.Mac()), ip).second) outside.push_back(i);
+  }
+  if (outside.empty()) return;
+  if (outside.size() == 1) {
+    const BoardRecord& record = table[outside.front()];
+    report.messages.push_back("board " + MacText(record.Mac()) + ": IP address " +
+                              DottedText(record.IpAddress()) +
+                              " is in none of this host's networks (" + NetworkNames(networks) +
+                              "); it is reachable only after it is reconfigured");
+    return;
+  }
+  std::vector<std::string> macs;
+  macs.reserve(outside.size());
+  for (const std::size_t i : outside) macs.push_back(MacText(table[i].Mac()));
+  report.messages.push_back(std::to_string(outside.size()) +
+                            " boards are in none of this host's networks (" +
+                            NetworkNames(networks) + "): " + FirstNames(macs) +
+                            "; they are reachable only after they are reconfigured");
+}
+
+}  // namespace
+
+// Each rule adds its messages and its names in turn, so the messages come
+// as they always have: duplicate addresses, MACs, masks, the boards outside
+// the host's networks; and an entry's names in that order too.
+ConflictReport FindConflicts(const std::vector<BoardRecord>& table,
+                             const std::vector<Ipv4Interface>& host) {
+  ConflictReport report;
+  report.perEntry.resize(table.size());
+  DuplicateAddresses(table, report);
+  MacsThatDiffer(table, report);
+  MasksWithHoles(table, report);
+  OutsideHostNetworks(table, host, report);
   return report;
 }
 

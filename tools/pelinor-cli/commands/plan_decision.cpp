@@ -124,7 +124,7 @@ PlanDecision DecidePlan(const Plan& plan, const std::vector<BoardRecord>& table,
     ApplyResult& result = checked.results[decision.rowOf[r]];
     if (!verdicts[r]) {
       result.outcome = ApplyOutcome::Refused;
-      result.detail = verdicts[r].error + "; " + kForceHint;
+      result.detail = verdicts[r].Error() + "; " + kForceHint;
       continue;
     }
     checked.requests.push_back(std::move(decision.requests[r]));

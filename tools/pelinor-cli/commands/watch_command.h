@@ -1,6 +1,9 @@
 #pragma once
 
-#include "tools/pelinor-cli/commands/commands.h"
+#include <memory>
+
+#include "tools/pelinor-cli/commands/command_declaration.h"
+#include "tools/pelinor-cli/run/environment.h"
 
 namespace pelinor::cli {
 
@@ -15,5 +18,8 @@ struct WatchSettings {
 // appeared, changed or stopped answering (JSON Lines with json). Exit 0
 // when interrupted, 1 when no socket could be opened.
 int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env);
+
+// watch on the command line: its options and their checks (watch_options.cpp).
+std::unique_ptr<CommandDeclaration> WatchDeclaration();
 
 }  // namespace pelinor::cli

@@ -1,13 +1,18 @@
 #include "tools/pelinor-cli/output/fd_output.h"
 
+#include <cerrno>
+
 #include "platform/console.h"
 
 namespace pelinor::cli {
 
 bool FdOutputBuffer::Drain() {
   if (error_ != 0) return false;
-  error_ = WriteAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase())).code;
-  if (error_ != 0) return false;
+  const Status written = WriteAll(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+  if (!written) {
+    error_ = written.Code() != 0 ? written.Code() : EIO;  // a failure, whatever its number
+    return false;
+  }
   setp(buffer_.data(), buffer_.data() + buffer_.size());
   return true;
 }

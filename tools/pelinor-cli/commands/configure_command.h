@@ -1,25 +1,15 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "protocol/board_record.h"
 #include "tools/pelinor-cli/arguments/option_values.h"
+#include "tools/pelinor-cli/commands/command_declaration.h"
 #include "tools/pelinor-cli/run/environment.h"
 
 namespace pelinor::cli {
-
-enum class TableFormat { Log, Json, Csv, Table };
-
-struct SearchSettings {
-  CommonSettings common;
-  TableFormat format = TableFormat::Log;
-  bool raw = false;
-  int expect = 0;
-};
 
 struct ConfigureSettings {
   CommonSettings common;
@@ -34,8 +24,10 @@ struct ConfigureSettings {
   bool force = false;  // send what the checks before sending would stop
 };
 
-// Both run with settings already checked; they give the exit status.
-int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env);
+// Runs with settings already checked; gives the exit status.
 int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env);
+
+// configure on the command line: its options and their checks (configure_options.cpp).
+std::unique_ptr<CommandDeclaration> ConfigureDeclaration();
 
 }  // namespace pelinor::cli
