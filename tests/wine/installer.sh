@@ -112,6 +112,14 @@ board=$!
 started "$board"
 wait_for_file "$work/ready" 10 ||
   fail "the installed pelinor-board.exe did not start: $(cat "$work/board.log")"
+# The installed programs work together: the command line finds the installed
+# stand-in board, configures it and sees the new address in a search.
+wine "$windir\\pelinor-cli.exe" configure --mac 02:00:00:00:00:01 --ip 198.18.0.77 \
+  --mask 255.255.255.0 --verify </dev/null >"$work/configure.out" 2>"$work/configure.err" ||
+  fail "the installed pelinor-cli.exe did not configure the installed board: $(cat "$work/configure.err")"
+grep -q "Board at MAC addr: 02:00:00:00:00:01 reconfigured" "$work/configure.out" &&
+  grep -q "Verified: board 02:00:00:00:00:01 shows IP address 198.18.0.77" "$work/configure.out" ||
+  fail "the installed programs did not configure a board: $(cat "$work/configure.out")"
 snapshot "$work/before"
 status=0
 traced "$work/running.trace" "$installer" /S || status=$?
