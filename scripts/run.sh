@@ -77,7 +77,8 @@ fi
 cmake --build "$build" --target pelinor pelinor-cli pelinor-board
 if [ "$shell" -eq 1 ]; then
   status=0
-  "$root/tests/netns/run-isolated" sh "$root/scripts/shell-inside.sh" "$build/bin" || status=$?
+  "$root/tests/netns/run-isolated" sh "$root/scripts/with-stand-in-boards.sh" --quiet \
+    "$build/bin/pelinor-board" sh "$root/scripts/shell-inside.sh" "$build/bin" || status=$?
   if [ "$status" -eq 125 ]; then
     echo "run.sh: the shell needs a private network namespace (unshare --net, with user" >&2
     echo "        namespaces when not root); the reason is given above" >&2
@@ -95,7 +96,7 @@ fi
 echo "Demo: three stand-in boards and the window in a private network namespace." >&2
 echo "      The boards' traffic is shown below; close the window to end the demo." >&2
 status=0
-"$root/tests/netns/run-isolated" sh "$root/ui/app/demo-inside.sh" \
+"$root/tests/netns/run-isolated" sh "$root/scripts/with-stand-in-boards.sh" \
   "$build/bin/pelinor-board" "$build/bin/pelinor" || status=$?
 if [ "$status" -eq 125 ]; then
   echo "run.sh: the demo needs a private network namespace (unshare --net, with user" >&2

@@ -10,7 +10,8 @@ bin=$2
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0
-SHELL=/bin/sh "$source/tests/netns/run-test" sh "$source/scripts/shell-inside.sh" "$bin" >"$out" 2>&1 <<'TYPED' || status=$?
+SHELL=/bin/sh "$source/tests/netns/run-test" sh "$source/scripts/with-stand-in-boards.sh" --quiet \
+  "$bin/pelinor-board" sh "$source/scripts/shell-inside.sh" "$bin" >"$out" 2>&1 <<'TYPED' || status=$?
 pelinor-cli search --table --seconds 1 2>/dev/null
 pelinor-cli configure --mac 02:00:00:00:00:02 --ip 198.18.0.50 --seconds 1 --verify 2>/dev/null
 echo "configure ended with $?"
