@@ -128,7 +128,12 @@ RulesVerdict Walk(const Chains& chains, const std::string& start) {
   if (outcome.kind == Outcome::kFallThrough) {
     const Chain& chain = chains.find(start)->second;
     const Action policy = chain.policy.value_or(Action::kAccept);
-    outcome = {policy == Action::kDrop ? Outcome::kDrop : Outcome::kAccept, chain.policyText};
+    // A listing that names the chain but gives it no policy (a cut or
+    // hand-made one) leaves the kernel's own for built-in chains: accept.
+    outcome = {policy == Action::kDrop ? Outcome::kDrop : Outcome::kAccept,
+               chain.policyText.empty()
+                   ? "the end of chain \"" + start + "\", which names no policy"
+                   : chain.policyText};
   }
   if (outcome.kind == Outcome::kUnknown) {
     return {ReplyVerdict::kUnknown, "beyond this reading: " + outcome.reason};

@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"chains_in_a_loop",
                     "-P INPUT ACCEPT\n-N a\n-N b\n-A INPUT -j a\n-A a -j b\n-A b -j a\n", kAnyPort,
                     kUnsure, "too deep"},
+        ListingCase{"input_without_a_policy", "-N INPUT\n-A INPUT -p tcp -j DROP\n", kAnyPort, kLet,
+                    "the end of chain \"INPUT\", which names no policy"},
         ListingCase{"not_a_listing", "iptables: No chain/target/match by that name.\n", kAnyPort,
                     kUnsure, "no INPUT chain"}),
     [](const ::testing::TestParamInfo<ListingCase>& row) { return row.param.name; });
