@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -92,6 +93,11 @@ class Printer {
   // each difference on a line of its own.
   void VerifyFailed(const MacAddress& mac, const std::vector<std::string>& differences) const;
 
+  // configure --dry-run, on stdout: the request's bytes in hex, then what
+  // each of its fields says, and where it would have gone.
+  void ConfigurePreview(const std::array<std::uint8_t, kConfigureRequestSize>& request,
+                        const std::string& destinations) const;
+
   // The board table on stdout.
   void TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
   void TableAsCsv(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
@@ -108,6 +114,8 @@ class Printer {
   // --verbose: each datagram taken, sent or not sent, the endpoint made and
   // the losses as they grow.
   bool Verbose() const { return verbose_ != nullptr; }
+  // --quiet: notes go nowhere.
+  bool Quiet() const { return quiet_; }
   void Received(DatagramKind kind, const DatagramOrigin& from) const;
   void Sent(std::span<const std::uint8_t> bytes, std::uint32_t address, std::uint16_t port) const;
   void NotSent(std::span<const std::uint8_t> bytes, std::uint32_t address,

@@ -1,0 +1,137 @@
+#include "tools/pelinor-cli/run/no_answer_causes.h"
+
+#include <algorithm>
+
+#include "protocol/datagram.h"
+#include "tools/pelinor-cli/output/remedies.h"
+
+namespace pelinor::cli {
+
+namespace {
+
+// The names a search beyond this many interfaces would list are left to --all-interfaces.
+constexpr std::size_t kMostNamed = 3;
+
+bool Targeted(const NoAnswerFacts& facts, const std::string& name) {
+  return std::any_of(facts.targets.begin(), facts.targets.end(),
+                     [&](const BroadcastTarget& t) { return t.interfaceName == name; });
+}
+
+bool PlainSearch(const NoAnswerFacts& facts) {
+  return std::none_of(facts.targets.begin(), facts.targets.end(),
+                      [](const BroadcastTarget& t) { return !t.interfaceName.empty(); });
+}
+
+// "pel0 (198.18.1.0/24)"
+std::string WithNetwork(const HostInterface& link) {
+  const InterfaceAddress& first = link.ipv4.front();
+  return link.name + " (" + DottedText(first.address & first.netMask) + "/" +
+         std::to_string(PrefixLength(first.netMask)) + ")";
+}
+
+std::string InterfaceCause(const NoAnswerFacts& facts,
+                           const std::vector<const HostInterface*>& others) {
+  std::string names;
+  for (std::size_t i = 0; i < others.size() && i < kMostNamed; ++i) {
+    names += (i == 0 ? "" : ", ") + WithNetwork(*others[i]);
+  }
+  if (others.size() > kMostNamed) names += " and " + std::to_string(others.size() - kMostNamed) +
+                                           " more";
+  const std::string tryThis =
+      "try --interface " + ShellWord(others.front()->name) +
+      (others.size() > 1 ? ", or --all-interfaces for all of them" : std::string());
+  if (!PlainSearch(facts)) {
+    return "another interface: the search went to " + DescribeTargets(facts.targets) +
+           "; boards on " + names + " did not hear it: " + tryThis + " as well";
+  }
+  if (facts.broadcastRoute && *facts.broadcastRoute) {
+    return "another interface: the search left by " + (*facts.broadcastRoute)->interfaceName +
+           ", so boards on " + names + " did not hear it: " + tryThis;
+  }
+  const std::string route =
+      facts.broadcastRoute ? " (its route could not be read: " + facts.broadcastRoute->Error() + ")"
+                           : std::string();
+  return "another interface: a search to 255.255.255.255 leaves by one interface only" + route +
+         ", so boards on " + names + " may not have heard it: " + tryThis;
+}
+
+RulesVerdict VerdictOf(const FirewallReading& reading) {
+  if (reading.windowsFirewall) return reading.windowsFirewall->verdict;
+  if (reading.packetFilter) return reading.packetFilter->verdict;
+  return {};
+}
+
+// How to let the answers in on this system; empty where it is not known.
+std::string RuleAdvice(const FirewallReading& reading, std::uint16_t chosenPort) {
+  if (SystemOf(reading) == HostSystem::Unknown) return {};
+  // A rule for the port the system happened to pick would not hold for
+  // the next run: on Linux the rule names a port chosen with --port.
+  if (SystemOf(reading) == HostSystem::Linux && chosenPort == 0) {
+    return "; to let them in, run with --port " + std::to_string(kSuggestedPort) + " and, " +
+           FirewallRuleCommand(reading, kSuggestedPort);
+  }
+  return "; to let them in, " + FirewallRuleCommand(reading, chosenPort);
+}
+
+}  // namespace
+
+std::vector<const HostInterface*> UnsearchedInterfaces(const NoAnswerFacts& facts) {
+  const bool plain = PlainSearch(facts);
+  const std::string routed =
+      facts.broadcastRoute && *facts.broadcastRoute ? (*facts.broadcastRoute)->interfaceName : "";
+  std::vector<const HostInterface*> others;
+  for (const HostInterface& link : facts.interfaces) {
+    if (!link.up || link.loopback || !link.broadcastCapable || link.ipv4.empty()) continue;
+    if (plain ? link.name == routed : Targeted(facts, link.name)) continue;
+    others.push_back(&link);
+  }
+  return others;
+}
+
+std::vector<std::string> NoAnswerCauses(const NoAnswerFacts& facts) {
+  const std::string port = "boards answer from UDP port " + std::to_string(kBoardPort) +
+                           " to local port " + std::to_string(facts.localPort);
+  ReplyVerdict verdict = ReplyVerdict::kUnknown;
+  std::string firewall;
+  if (!facts.firewall) {
+    firewall = "the firewall: " + port + "; a firewall on this host may be blocking those replies";
+  } else {
+    const RulesVerdict read = VerdictOf(*facts.firewall);
+    verdict = read.verdict;
+    const std::string reason = read.reason.empty() ? std::string() : " (" + read.reason + ")";
+    switch (verdict) {
+      case ReplyVerdict::kDropped:
+        firewall = "the firewall: " + port + ", and this host's firewall drops them" + reason;
+        break;
+      case ReplyVerdict::kUnknown:
+        firewall = "the firewall: " + port + "; a firewall on this host may be blocking those replies" +
+                   reason;
+        break;
+      case ReplyVerdict::kLetThrough:
+        firewall = "the firewall: " + port + "; nothing this host shows drops them" + reason;
+        break;
+    }
+    if (verdict != ReplyVerdict::kLetThrough) firewall += RuleAdvice(*facts.firewall, facts.chosenPort);
+  }
+
+  std::vector<std::string> causes;
+  if (verdict == ReplyVerdict::kDropped) causes.push_back(firewall);
+  if (const auto others = UnsearchedInterfaces(facts); !others.empty()) {
+    causes.push_back(InterfaceCause(facts, others));
+  }
+  if (verdict == ReplyVerdict::kUnknown) causes.push_back(firewall);
+  causes.push_back(
+      "nothing on the wire: check the cable, the switch and the board's power, and that the board "
+      "is on a network of this host");
+  if (verdict == ReplyVerdict::kLetThrough) causes.push_back(firewall);
+
+  std::vector<std::string> lines{"likely causes, most likely first:"};
+  for (std::size_t i = 0; i < causes.size(); ++i) {
+    lines.push_back(std::to_string(i + 1) + ". " + causes[i]);
+  }
+  lines.push_back(
+      "pelinor-cli doctor searches every interface and reads the firewall, and tells which it is");
+  return lines;
+}
+
+}  // namespace pelinor::cli

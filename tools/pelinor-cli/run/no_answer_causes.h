@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/firewall.h"
+#include "platform/host_interfaces.h"
+#include "tools/pelinor-cli/arguments/broadcast_targets.h"
+
+namespace pelinor::cli {
+
+// What this host tells of a search that no board answered.
+struct NoAnswerFacts {
+  std::vector<BroadcastTarget> targets;  // where the search went
+  std::vector<HostInterface> interfaces;
+  // The route a datagram to 255.255.255.255 takes; nullopt when not asked.
+  std::optional<Result<Route>> broadcastRoute;
+  std::optional<FirewallReading> firewall;  // nullopt when not read
+  std::uint16_t localPort = 0;              // where the replies were to come
+  std::uint16_t chosenPort = 0;             // --port; 0: the system chose
+};
+
+// The interfaces the search did not reach that a board may sit behind: up,
+// able to broadcast, not loopback, with IPv4, and neither named by the
+// search nor (for a plain search) the one its broadcast leaves by.
+std::vector<const HostInterface*> UnsearchedInterfaces(const NoAnswerFacts& facts);
+
+// The likely causes on this host, most likely first, one line each: another
+// interface (with the one to try), the firewall (what it is read to do,
+// with the rule to add), nothing on the wire; then where to look further.
+// A firewall read to drop the answers comes first, one read to let them
+// through last.
+std::vector<std::string> NoAnswerCauses(const NoAnswerFacts& facts);
+
+}  // namespace pelinor::cli
