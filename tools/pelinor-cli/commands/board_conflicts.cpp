@@ -118,6 +118,12 @@ std::string NetworkNames(const std::vector<const Ipv4Interface*>& networks) {
 
 }  // namespace
 
+bool InNetworkOf(std::uint32_t address, const std::vector<const Ipv4Interface*>& networks) {
+  return std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
+    return (n->address & n->netMask) == (address & n->netMask);
+  });
+}
+
 bool IsLoopbackSender(const std::string& sender) {
   return sender.rfind("127.", 0) == 0;
 }
@@ -214,13 +220,9 @@ void OutsideHostNetworks(const Table& table, const std::vector<Ipv4Interface>& h
   for (std::size_t i = 0; i < table.size(); ++i) {
     const BoardRecord& record = table[i];
     if (record.UsesDhcp()) continue;
-    const std::uint32_t ip = record.IpAddress();
-    const bool inside = std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
-      return (n->address & n->netMask) == (ip & n->netMask);
-    });
-    if (inside) continue;
+    if (InNetworkOf(record.IpAddress(), networks)) continue;
     report.perEntry[i].emplace_back(kOutsideHostNetworks);
-    if (said.emplace(MacKey(record.Mac()), ip).second) outside.push_back(i);
+    if (said.emplace(MacKey(record.Mac()), record.IpAddress()).second) outside.push_back(i);
   }
   if (outside.empty()) return;
   // Only this host can answer from a loopback address: these are stand-in

@@ -8,6 +8,7 @@
 
 #include "platform/calendar.h"
 #include "platform/udp_endpoint.h"
+#include "tools/pelinor-cli/output/doctor_text.h"
 
 namespace pelinor::cli {
 
@@ -249,6 +250,15 @@ void Printer::ConfigurePreview(const std::array<std::uint8_t, kConfigureRequestS
        << row("new MAC", MacText(fields.NewMac()))
        << row("reset", std::to_string(fields.ResetFlag()))
        << row("to", destinations + ", UDP port " + std::to_string(kBoardPort));
+}
+
+void Printer::Doctor(const DoctorReport& report, bool json) const {
+  if (!json) {
+    out_ << DoctorText(report, outTerminal_);
+    return;
+  }
+  const std::string text = DoctorJson(report);
+  out_ << (outTerminal_ ? TerminalSafeJson(text) : text);
 }
 
 void Printer::TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const {

@@ -15,6 +15,7 @@
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
 #include "tools/pelinor-cli/output/board_table_text.h"
+#include "tools/pelinor-cli/output/doctor_report.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/results.h"
 #include "tools/pelinor-cli/output/table_output.h"
@@ -108,6 +109,8 @@ class Printer {
   // leaves half of a line.
   void WatchEvent(const cli::WatchEvent& event, std::chrono::system_clock::time_point time,
                   const std::vector<std::string>* flags, bool json) const;
+  // doctor's report on stdout: the lines to read, or one JSON document.
+  void Doctor(const DoctorReport& report, bool json) const;
   // apply's summary on stdout.
   void ApplySummary(const std::vector<ApplyResult>& results, bool json) const;
 

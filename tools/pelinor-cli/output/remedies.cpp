@@ -51,6 +51,20 @@ std::string FirewallRuleCommand(const FirewallReading& reading, std::uint16_t po
   return {};
 }
 
+std::string LetTheAnswersIn(const FirewallReading& reading, std::uint16_t chosenPort) {
+  if (SystemOf(reading) == HostSystem::Linux && chosenPort == 0) {
+    return "run with --port " + std::to_string(kSuggestedPort) + " and, " +
+           FirewallRuleCommand(reading, kSuggestedPort);
+  }
+  return FirewallRuleCommand(reading, chosenPort);
+}
+
+RulesVerdict FirewallVerdict(const FirewallReading& reading) {
+  if (reading.windowsFirewall) return reading.windowsFirewall->verdict;
+  if (reading.packetFilter) return reading.packetFilter->verdict;
+  return {ReplyVerdict::kUnknown, "the firewall was not read"};
+}
+
 std::string ShellWord(std::string_view word) {
   const auto plain = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

@@ -31,6 +31,15 @@ inline constexpr std::uint16_t kSuggestedPort = 19999;
 // netsh advfirewall firewall add rule ..."). Empty for an unknown system.
 std::string FirewallRuleCommand(const FirewallReading& reading, std::uint16_t port);
 
+// How to let the answers in: the rule above for the port chosen, or on
+// Linux, when none was (a rule for the port the system happened to pick
+// would not hold for the next run), --port kSuggestedPort and a rule
+// naming it. Empty for an unknown system.
+std::string LetTheAnswersIn(const FirewallReading& reading, std::uint16_t chosenPort);
+
+// What the firewall was read to do to the answers.
+RulesVerdict FirewallVerdict(const FirewallReading& reading);
+
 // A word of a command line as a POSIX shell takes it back: unchanged when it
 // holds nothing the shell acts on, else in single quotes.
 std::string ShellWord(std::string_view word);

@@ -35,8 +35,8 @@ std::string InterfaceCause(const NoAnswerFacts& facts,
   for (std::size_t i = 0; i < others.size() && i < kMostNamed; ++i) {
     names += (i == 0 ? "" : ", ") + WithNetwork(*others[i]);
   }
-  if (others.size() > kMostNamed) names += " and " + std::to_string(others.size() - kMostNamed) +
-                                           " more";
+  if (others.size() > kMostNamed)
+    names += " and " + std::to_string(others.size() - kMostNamed) + " more";
   const std::string tryThis =
       "try --interface " + ShellWord(others.front()->name) +
       (others.size() > 1 ? ", or --all-interfaces for all of them" : std::string());
@@ -53,24 +53,6 @@ std::string InterfaceCause(const NoAnswerFacts& facts,
                            : std::string();
   return "another interface: a search to 255.255.255.255 leaves by one interface only" + route +
          ", so boards on " + names + " may not have heard it: " + tryThis;
-}
-
-RulesVerdict VerdictOf(const FirewallReading& reading) {
-  if (reading.windowsFirewall) return reading.windowsFirewall->verdict;
-  if (reading.packetFilter) return reading.packetFilter->verdict;
-  return {};
-}
-
-// How to let the answers in on this system; empty where it is not known.
-std::string RuleAdvice(const FirewallReading& reading, std::uint16_t chosenPort) {
-  if (SystemOf(reading) == HostSystem::Unknown) return {};
-  // A rule for the port the system happened to pick would not hold for
-  // the next run: on Linux the rule names a port chosen with --port.
-  if (SystemOf(reading) == HostSystem::Linux && chosenPort == 0) {
-    return "; to let them in, run with --port " + std::to_string(kSuggestedPort) + " and, " +
-           FirewallRuleCommand(reading, kSuggestedPort);
-  }
-  return "; to let them in, " + FirewallRuleCommand(reading, chosenPort);
 }
 
 }  // namespace
@@ -96,7 +78,7 @@ std::vector<std::string> NoAnswerCauses(const NoAnswerFacts& facts) {
   if (!facts.firewall) {
     firewall = "the firewall: " + port + "; a firewall on this host may be blocking those replies";
   } else {
-    const RulesVerdict read = VerdictOf(*facts.firewall);
+    const RulesVerdict read = FirewallVerdict(*facts.firewall);
     verdict = read.verdict;
     const std::string reason = read.reason.empty() ? std::string() : " (" + read.reason + ")";
     switch (verdict) {
@@ -104,14 +86,19 @@ std::vector<std::string> NoAnswerCauses(const NoAnswerFacts& facts) {
         firewall = "the firewall: " + port + ", and this host's firewall drops them" + reason;
         break;
       case ReplyVerdict::kUnknown:
-        firewall = "the firewall: " + port + "; a firewall on this host may be blocking those replies" +
-                   reason;
+        firewall = "the firewall: " + port +
+                   "; a firewall on this host may be blocking those replies" + reason;
         break;
       case ReplyVerdict::kLetThrough:
         firewall = "the firewall: " + port + "; nothing this host shows drops them" + reason;
         break;
     }
-    if (verdict != ReplyVerdict::kLetThrough) firewall += RuleAdvice(*facts.firewall, facts.chosenPort);
+    if (verdict != ReplyVerdict::kLetThrough) {
+      if (const std::string rule = LetTheAnswersIn(*facts.firewall, facts.chosenPort);
+          !rule.empty()) {
+        firewall += "; to let them in, " + rule;
+      }
+    }
   }
 
   std::vector<std::string> causes;
@@ -120,9 +107,7 @@ std::vector<std::string> NoAnswerCauses(const NoAnswerFacts& facts) {
     causes.push_back(InterfaceCause(facts, others));
   }
   if (verdict == ReplyVerdict::kUnknown) causes.push_back(firewall);
-  causes.push_back(
-      "nothing on the wire: check the cable, the switch and the board's power, and that the board "
-      "is on a network of this host");
+  causes.push_back(kNothingOnTheWire);
   if (verdict == ReplyVerdict::kLetThrough) causes.push_back(firewall);
 
   std::vector<std::string> lines{"likely causes, most likely first:"};
@@ -130,7 +115,7 @@ std::vector<std::string> NoAnswerCauses(const NoAnswerFacts& facts) {
     lines.push_back(std::to_string(i + 1) + ". " + causes[i]);
   }
   lines.push_back(
-      "pelinor-cli doctor searches every interface and reads the firewall, and tells which it is");
+      "pelinor-cli doctor searches on every interface and reads the firewall: it tells which");
   return lines;
 }
 

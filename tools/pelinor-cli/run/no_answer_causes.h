@@ -11,6 +11,11 @@
 
 namespace pelinor::cli {
 
+// The cause that comes when the host shows nothing else.
+inline constexpr const char* kNothingOnTheWire =
+    "nothing on the wire: check the cable, the switch and the board's power, and that the board "
+    "is plugged into a network this host is on";
+
 // What this host tells of a search that no board answered.
 struct NoAnswerFacts {
   std::vector<BroadcastTarget> targets;  // where the search went
