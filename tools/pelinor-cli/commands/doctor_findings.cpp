@@ -99,8 +99,9 @@ std::string NetworkText(std::uint32_t address, std::uint32_t mask) {
 void Remedies(const DoctorReport& report, DoctorBoard& board, std::set<std::uint32_t>& taken) {
   const DoctorInterface* on = InterfaceNamed(report, board.answeredOn);
   if (on == nullptr || on->link.ipv4.empty()) {
-    board.why = "the interface it answered on is not known (it answered only beyond this host's "
-                "networks)";
+    board.why =
+        "the interface it answered on is not known (it answered only beyond this host's "
+        "networks)";
     return;
   }
   if (on->link.loopback) {
@@ -119,8 +120,8 @@ void Remedies(const DoctorReport& report, DoctorBoard& board, std::set<std::uint
   }
   const std::uint32_t mask = board.record.NetMask();
   if (!ContiguousMask(mask) || PrefixLength(mask) == 0 || PrefixLength(mask) > kMostPrefix) {
-    board.why += (board.why.empty() ? "" : "; ") + std::string("its net mask ") +
-                 DottedText(mask) + " gives no network this host could join";
+    board.why += (board.why.empty() ? "" : "; ") + std::string("its net mask ") + DottedText(mask) +
+                 " gives no network this host could join";
     return;
   }
   std::set<std::uint32_t> theirs = taken;
@@ -181,8 +182,7 @@ void NothingAnswered(const DoctorReport& report, std::vector<std::string>& lines
   std::vector<std::string> names;
   for (const DoctorSearch& search : report.searches) names.push_back(search.name);
   lines.push_back("no board answered any of the " +
-                  Count(report.searches.size(), "search", "searches") + " (" + Joined(names) +
-                  ")");
+                  Count(report.searches.size(), "search", "searches") + " (" + Joined(names) + ")");
   const RulesVerdict firewall = FirewallVerdict(report.firewall);
   const std::string rule = LetTheAnswersIn(report.firewall, report.chosenPort);
   const std::string letIn = rule.empty() ? std::string() : "; to let them in, " + rule;
@@ -252,8 +252,7 @@ std::vector<DoctorBoard> FindBoards(const DoctorReport& report) {
     if (board.answeredOn.empty() && board.reachedByPlain && report.broadcastRoute) {
       board.answeredOn = report.broadcastRoute->interfaceName;
     }
-    board.outside =
-        !board.record.UsesDhcp() && !InNetworkOf(board.record.IpAddress(), networks);
+    board.outside = !board.record.UsesDhcp() && !InNetworkOf(board.record.IpAddress(), networks);
     if (!board.outside) continue;
     if (board.standIn) {
       board.why = "a stand-in board on this host, outside on purpose";
@@ -301,7 +300,8 @@ std::vector<std::string> DoctorVerdict(const DoctorReport& report) {
   }
   double latest = 0;
   for (const DoctorSearch& search : report.searches) {
-    for (const DoctorAnswer& answer : search.answers) latest = std::max(latest, answer.delaySeconds);
+    for (const DoctorAnswer& answer : search.answers)
+      latest = std::max(latest, answer.delaySeconds);
   }
   if (report.searchSeconds > 0 && latest > report.searchSeconds / 2.0) {
     const int longer = std::max(2 * report.searchSeconds, static_cast<int>(std::ceil(2 * latest)));

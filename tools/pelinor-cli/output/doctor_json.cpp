@@ -113,17 +113,18 @@ Json LinuxJson(const LinuxPacketFilter& filter) {
                         {"verdict", ReplyVerdictName(reading.verdict.verdict)},
                         {"reason", reading.verdict.reason}});
   }
-  return {{"modules", Strings(filter.modules)},
-          {"iptables_tables",
-           filter.iptablesTables ? Strings(*filter.iptablesTables) : Json(nullptr)},
-          {"rulesets", std::move(rulesets)}};
+  return {
+      {"modules", Strings(filter.modules)},
+      {"iptables_tables", filter.iptablesTables ? Strings(*filter.iptablesTables) : Json(nullptr)},
+      {"rulesets", std::move(rulesets)}};
 }
 
 Json ProfileNames(std::uint32_t bits) {
   Json names = Json::array();
   for (const auto profile :
        {FirewallProfile::kDomain, FirewallProfile::kPrivate, FirewallProfile::kPublic}) {
-    if ((bits & static_cast<std::uint32_t>(profile)) != 0) names.push_back(FirewallProfileName(profile));
+    if ((bits & static_cast<std::uint32_t>(profile)) != 0)
+      names.push_back(FirewallProfileName(profile));
   }
   return names;
 }
@@ -131,11 +132,12 @@ Json ProfileNames(std::uint32_t bits) {
 Json WindowsJson(const WindowsFirewall& firewall) {
   Json profiles = Json::array();
   for (const FirewallProfileState& state : firewall.currentProfiles) {
-    profiles.push_back({{"profile", FirewallProfileName(state.profile)},
-                        {"enabled", Optional(state.enabled)},
-                        {"block_all_inbound", Optional(state.blockAllInbound)},
-                        {"inbound_allowed_by_default", Optional(state.inboundAllowedByDefault)},
-                        {"answers_to_broadcasts_allowed", Optional(state.answersToBroadcastsAllowed)}});
+    profiles.push_back(
+        {{"profile", FirewallProfileName(state.profile)},
+         {"enabled", Optional(state.enabled)},
+         {"block_all_inbound", Optional(state.blockAllInbound)},
+         {"inbound_allowed_by_default", Optional(state.inboundAllowedByDefault)},
+         {"answers_to_broadcasts_allowed", Optional(state.answersToBroadcastsAllowed)}});
   }
   Json rules = Json::array();
   for (const FirewallRule& rule : firewall.rules) {
@@ -187,19 +189,18 @@ std::string DoctorJson(const DoctorReport& report) {
   for (const DoctorSearch& search : report.searches) searches.push_back(SearchJson(search));
   Json boards = Json::array();
   for (const DoctorBoard& board : report.boards) boards.push_back(BoardOfReport(board));
-  const Json document{
-      {"interfaces", std::move(interfaces)},
-      {"interfaces_error", TextOrNull(report.interfacesFailure)},
-      {"broadcast_route", std::move(route)},
-      {"broadcast_route_error", TextOrNull(report.routeFailure)},
-      {"search_seconds", report.searchSeconds},
-      {"local_port", report.localPort},
-      {"chosen_port", report.chosenPort != 0 ? Json(report.chosenPort) : Json()},
-      {"searches", std::move(searches)},
-      {"boards", std::move(boards)},
-      {"firewall", FirewallJson(report)},
-      {"verdict", Strings(report.verdict)},
-      {"answered", report.answered}};
+  const Json document{{"interfaces", std::move(interfaces)},
+                      {"interfaces_error", TextOrNull(report.interfacesFailure)},
+                      {"broadcast_route", std::move(route)},
+                      {"broadcast_route_error", TextOrNull(report.routeFailure)},
+                      {"search_seconds", report.searchSeconds},
+                      {"local_port", report.localPort},
+                      {"chosen_port", report.chosenPort != 0 ? Json(report.chosenPort) : Json()},
+                      {"searches", std::move(searches)},
+                      {"boards", std::move(boards)},
+                      {"firewall", FirewallJson(report)},
+                      {"verdict", Strings(report.verdict)},
+                      {"answered", report.answered}};
   // What the system names need not be UTF-8 (an interface's name on Linux
   // is bytes); such a byte is replaced, never a reason to fail.
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

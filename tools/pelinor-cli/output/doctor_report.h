@@ -24,7 +24,7 @@ struct DoctorInterface {
 
 // One answer to one search.
 struct DoctorAnswer {
-  BoardRecord record;  // as it answered, its sender written in
+  BoardRecord record;       // as it answered, its sender written in
   double delaySeconds = 0;  // from the request to the answer's arrival
 };
 
@@ -46,10 +46,10 @@ struct DoctorBoard {
   std::vector<std::string> senders;
   std::vector<std::string> heardBy;  // the names of the searches it answered
   bool reachedByPlain = false;
-  std::string reach;        // the option a search needs for it; empty: none
-  std::string answeredOn;   // the interface whose network it answered on; empty: not known
-  bool standIn = false;     // every answer came from a loopback address
-  bool outside = false;     // its address is in none of this host's networks
+  std::string reach;       // the option a search needs for it; empty: none
+  std::string answeredOn;  // the interface whose network it answered on; empty: not known
+  bool standIn = false;    // every answer came from a loopback address
+  bool outside = false;    // its address is in none of this host's networks
   // For a board outside: the configure that brings it into the network it
   // answered on, and the command that brings this host into the board's;
   // each empty, with the reason in `why`, when none can be given.

@@ -1,8 +1,9 @@
+#include "tools/pelinor-cli/output/doctor_text.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "protocol/datagram.h"
-#include "tools/pelinor-cli/output/doctor_text.h"
 
 namespace pelinor::cli {
 
@@ -106,10 +107,10 @@ std::string KindText(const HostInterface& link) {
 void InterfacesPart(const DoctorReport& report, Lines& lines) {
   lines.Add("Interfaces:");
   if (report.interfaces.empty()) {
-    lines.Wrap("none could be listed" +
-                   (report.interfacesFailure.empty() ? std::string()
-                                                     : ": " + report.interfacesFailure),
-               2);
+    lines.Wrap(
+        "none could be listed" +
+            (report.interfacesFailure.empty() ? std::string() : ": " + report.interfacesFailure),
+        2);
   }
   std::size_t nameWidth = 0, stateWidth = 0, kindWidth = 0;
   for (const DoctorInterface& i : report.interfaces) {
@@ -131,17 +132,17 @@ void InterfacesPart(const DoctorReport& report, Lines& lines) {
   }
   if (report.broadcastRoute) {
     const Route& route = *report.broadcastRoute;
-    lines.Wrap("The plain search's broadcast to 255.255.255.255 leaves by " +
-                   (route.interfaceName.empty() ? "interface " + std::to_string(route.interfaceIndex)
-                                                : route.interfaceName) +
-                   (route.source != 0 ? " (from " + DottedText(route.source) +
-                                            (route.gateway != 0
-                                                 ? ", through " + DottedText(route.gateway)
-                                                 : std::string()) +
-                                            ")"
-                                      : std::string()) +
-                   ".",
-               0);
+    lines.Wrap(
+        "The plain search's broadcast to 255.255.255.255 leaves by " +
+            (route.interfaceName.empty() ? "interface " + std::to_string(route.interfaceIndex)
+                                         : route.interfaceName) +
+            (route.source != 0 ? " (from " + DottedText(route.source) +
+                                     (route.gateway != 0 ? ", through " + DottedText(route.gateway)
+                                                         : std::string()) +
+                                     ")"
+                               : std::string()) +
+            ".",
+        0);
   } else {
     lines.Wrap("Which interface a broadcast to 255.255.255.255 leaves by is not known: " +
                    report.routeFailure + ".",
@@ -227,8 +228,8 @@ void OutsidePart(const DoctorReport& report, Lines& lines) {
   for (const DoctorBoard* board : outside) {
     const BoardRecord& r = board->record;
     if (board->standIn) {
-      standIns.push_back(MacText(r.Mac()) + " (" +
-                         AddressWithPrefix(r.IpAddress(), r.NetMask()) + ")");
+      standIns.push_back(MacText(r.Mac()) + " (" + AddressWithPrefix(r.IpAddress(), r.NetMask()) +
+                         ")");
     }
   }
   if (!standIns.empty()) {
@@ -280,7 +281,7 @@ void LinuxFirewall(const LinuxPacketFilter& filter, Lines& lines) {
                  (filter.modules.empty() ? std::string("none loaded") : Joined(filter.modules)),
              2);
   lines.Wrap("iptables tables: " +
-                 (!filter.iptablesTables         ? std::string("cannot be read without privileges")
+                 (!filter.iptablesTables ? std::string("cannot be read without privileges")
                   : filter.iptablesTables->empty() ? std::string("none")
                                                    : Joined(*filter.iptablesTables)),
              2);
@@ -321,9 +322,9 @@ void WindowsFirewallPart(const WindowsFirewall& firewall, Lines& lines) {
                2);
   }
   if (firewall.rulesRead) {
-    lines.Wrap("inbound rules for this program: " +
-                   (firewall.rules.empty() ? std::string("none") : ""),
-               2);
+    lines.Wrap(
+        "inbound rules for this program: " + (firewall.rules.empty() ? std::string("none") : ""),
+        2);
     for (const FirewallRule& rule : firewall.rules) {
       lines.Wrap("\"" + rule.name + "\": " + (rule.allow ? "allow" : "block") + ", " +
                      (rule.enabled ? "enabled" : "disabled") + ", " +
