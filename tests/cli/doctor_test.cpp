@@ -68,13 +68,27 @@ cli::DoctorReport HostWith(const std::vector<Said>& plain, const std::vector<Sai
 }
 
 // 198.18.0.x, 198.18.1.x and the foreign 198.19.200.x
-constexpr std::uint32_t Eth0(std::uint8_t host) { return 0xC6120000 | host; }
-constexpr std::uint32_t Eth1(std::uint8_t host) { return 0xC6120100 | host; }
-constexpr std::uint32_t Far(std::uint8_t host) { return 0xC613C800 | host; }
+constexpr std::uint32_t Eth0(std::uint8_t host) {
+  return 0xC6120000 | host;
+}
+constexpr std::uint32_t Eth1(std::uint8_t host) {
+  return 0xC6120100 | host;
+}
+constexpr std::uint32_t Far(std::uint8_t host) {
+  return 0xC613C800 | host;
+}
 
 const Said kOnEth0{1, Eth0(11), "198.18.0.11"};
 const Said kOnEth1{2, Eth1(12), "198.18.1.12"};
 const Said kAlsoOnEth1{3, Eth1(13), "198.18.1.13"};
+
+// The verdict's lines as text, a command marked "$ ".
+std::vector<std::string> Shown(const std::vector<cli::VerdictLine>& verdict) {
+  std::vector<std::string> lines;
+  for (const cli::VerdictLine& line : verdict)
+    lines.push_back((line.command ? "$ " : "") + line.text);
+  return lines;
+}
 
 struct VerdictCase {
   const char* name;
@@ -85,7 +99,7 @@ struct VerdictCase {
 class DoctorVerdict : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(DoctorVerdict, SaysWhatFindsTheBoards) {
-  EXPECT_EQ(GetParam().report.verdict, GetParam().verdict);
+  EXPECT_EQ(Shown(GetParam().report.verdict), GetParam().verdict);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,13 +191,14 @@ TEST(DoctorVerdictOfNothing, NamesWhatTheHostShows) {
   firewall.program = "C:\\P\\pelinor-cli.exe";
   firewall.verdict = {ReplyVerdict::kDropped, "Public: inbound blocked"};
   report.firewall.windowsFirewall = firewall;
-  EXPECT_EQ(cli::DoctorVerdict(report),
+  EXPECT_EQ(Shown(cli::DoctorVerdict(report)),
             (std::vector<std::string>{
                 "no board answered any of the 4 searches (255.255.255.255, lo, eth0, eth1)",
                 "the firewall drops the answers (Public: inbound blocked); to let them in, in an "
-                "administrator's console: netsh advfirewall firewall add rule name=\"Pelinor "
-                "command line\" dir=in action=allow program=\"C:\\P\\pelinor-cli.exe\" "
-                "protocol=UDP profile=any enable=yes",
+                "administrator's console:",
+                "$ netsh advfirewall firewall add rule name=\"Pelinor command line\" dir=in "
+                "action=allow program=\"C:\\P\\pelinor-cli.exe\" protocol=UDP profile=any "
+                "enable=yes",
                 "eth1 is switched on but has no link: check its cable",
                 "nothing on the wire: check the cable, the switch and the board's power, and "
                 "that the board is plugged into a network this host is on"}));
@@ -221,8 +236,8 @@ TEST_F(DoctorCommand, NamesTheInterfaceAndTheOption) {
   // One search each, one after another: the plain one first.
   std::vector<std::uint32_t> sentTo;
   for (const auto& sent : endpoint.sent) sentTo.push_back(sent.address);
-  EXPECT_EQ(sentTo, (std::vector<std::uint32_t>{kLimitedBroadcast, 0x7FFFFFFF, Eth0(255),
-                                                Eth1(255)}));
+  EXPECT_EQ(sentTo,
+            (std::vector<std::uint32_t>{kLimitedBroadcast, 0x7FFFFFFF, Eth0(255), Eth1(255)}));
   const std::string text = out.str();
   EXPECT_NE(text.find("  eth1 (198.18.1.255): 2 boards, 2 answers"), std::string::npos) << text;
   EXPECT_NE(text.find("Verdict:\n  2 boards answered on eth1, which the plain search does not "
@@ -263,8 +278,7 @@ TEST_F(DoctorCommand, NothingAnsweredIsExitOne) {
   EXPECT_EQ(Run({"doctor", "--interface", "eth0"}), cli::kExitFailure);
   // --interface: the plain search and the one named.
   EXPECT_EQ(endpoint.sent.size(), 2u);
-  EXPECT_NE(out.str().find(", eth1 (not named by --interface)"), std::string::npos)
-      << out.str();
+  EXPECT_NE(out.str().find(", eth1 (not named by --interface)"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("no board answered any of the 2 searches"), std::string::npos);
 }
 

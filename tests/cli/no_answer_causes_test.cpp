@@ -48,8 +48,8 @@ FirewallReading Linux(ReplyVerdict nft, ReplyVerdict iptables) {
   const auto rank = [](ReplyVerdict v) {
     return v == ReplyVerdict::kDropped ? 2 : v == ReplyVerdict::kUnknown ? 1 : 0;
   };
-  filter.verdict = rank(iptables) > rank(nft) ? filter.rulesets[1].verdict
-                                              : filter.rulesets[0].verdict;
+  filter.verdict =
+      rank(iptables) > rank(nft) ? filter.rulesets[1].verdict : filter.rulesets[0].verdict;
   FirewallReading reading;
   reading.packetFilter = filter;
   return reading;

@@ -82,18 +82,8 @@ stop_board "$BOARD_PID"
 make_far_namespace
 NEAR_NET=$FAR NEAR_HOLDER=$FAR_HOLDER
 make_far_namespace
-ip link add pel0 type veth peer name pel1
-ip link set pel1 netns "$NEAR_HOLDER"
-ip addr add 198.18.1.1/24 brd + dev pel0
-ip link set pel0 up
-nsenter --net="$NEAR_NET" sh -c 'ip link set lo up &&
-  ip addr add 198.18.1.2/24 brd + dev pel1 && ip link set pel1 up'
-ip link add pel2 type veth peer name pel3
-ip link set pel3 netns "$FAR_HOLDER"
-ip addr add 198.18.2.1/24 brd + dev pel2
-ip link set pel2 up
-nsenter --net="$FAR" sh -c 'ip link set lo up &&
-  ip addr add 198.18.2.2/24 brd + dev pel3 && ip link set pel3 up'
+link_to "$NEAR_HOLDER" pel0 pel1 198.18.1.1/24 198.18.1.2/24
+link_to "$FAR_HOLDER" pel2 pel3 198.18.2.1/24 198.18.2.2/24
 
 # --- Boards behind pel2: the plain search misses them, doctor names the
 # interface and the option, which then finds them.

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "tools/pelinor-cli/commands/doctor_findings.h"
+#include "tools/pelinor-cli/run/no_answer_causes.h"
 #include "tools/pelinor-cli/run/session.h"
 
 namespace pelinor::cli {
@@ -97,7 +98,7 @@ int RunDoctorCommand(const DoctorSettings& settings, CliEnvironment& env) {
   } else if (const auto route = env.routeTo(kLimitedBroadcast)) {
     report.broadcastRoute = *route;
   } else {
-    report.routeFailure = route.Error();
+    report.routeFailure = RouteFailureText(route);
   }
   report.searchSeconds = settings.common.searchSeconds;
   report.chosenPort = settings.common.localPort;

@@ -178,28 +178,37 @@ std::string Seconds(double seconds) {
 // The causes this host shows, most likely first: a firewall read to drop
 // the answers, an interface without a link, a firewall that could not be
 // read, the wire; a firewall read to let them through last.
-void NothingAnswered(const DoctorReport& report, std::vector<std::string>& lines) {
+void NothingAnswered(const DoctorReport& report, std::vector<VerdictLine>& lines) {
   std::vector<std::string> names;
   for (const DoctorSearch& search : report.searches) names.push_back(search.name);
-  lines.push_back("no board answered any of the " +
-                  Count(report.searches.size(), "search", "searches") + " (" + Joined(names) + ")");
+  lines.push_back({"no board answered any of the " +
+                   Count(report.searches.size(), "search", "searches") + " (" + Joined(names) +
+                   ")"});
   const RulesVerdict firewall = FirewallVerdict(report.firewall);
-  const std::string rule = LetTheAnswersIn(report.firewall, report.chosenPort);
-  const std::string letIn = rule.empty() ? std::string() : "; to let them in, " + rule;
+  const FirewallRemedy rule = LetTheAnswersIn(report.firewall, report.chosenPort);
+  // The rule on a line of its own, after what it is for and who may add it.
+  const auto withRule = [&](const std::string& what) {
+    if (rule.command.empty()) {
+      lines.push_back({what});
+      return;
+    }
+    lines.push_back({what + "; to let them in, " + rule.how + ":"});
+    lines.push_back({rule.command, true});
+  };
   if (firewall.verdict == ReplyVerdict::kDropped) {
-    lines.push_back("the firewall drops the answers (" + firewall.reason + ")" + letIn);
+    withRule("the firewall drops the answers (" + firewall.reason + ")");
   }
   for (const DoctorInterface& i : report.interfaces) {
     if (i.link.up && !i.link.loopback && i.link.state == LinkState::kNoCarrier) {
-      lines.push_back(i.link.name + " is switched on but has no link: check its cable");
+      lines.push_back({i.link.name + " is switched on but has no link: check its cable"});
     }
   }
   if (firewall.verdict == ReplyVerdict::kUnknown) {
-    lines.push_back("the firewall may drop the answers (" + firewall.reason + ")" + letIn);
+    withRule("the firewall could not be read to be sure it lets the answers in");
   }
-  lines.push_back(kNothingOnTheWire);
+  lines.push_back({kNothingOnTheWire});
   if (firewall.verdict == ReplyVerdict::kLetThrough) {
-    lines.push_back("the firewall lets the answers through (" + firewall.reason + ")");
+    lines.push_back({"the firewall lets the answers through (" + firewall.reason + ")"});
   }
 }
 
@@ -263,8 +272,8 @@ std::vector<DoctorBoard> FindBoards(const DoctorReport& report) {
   return boards;
 }
 
-std::vector<std::string> DoctorVerdict(const DoctorReport& report) {
-  std::vector<std::string> lines;
+std::vector<VerdictLine> DoctorVerdict(const DoctorReport& report) {
+  std::vector<VerdictLine> lines;
   if (!report.answered) {
     NothingAnswered(report, lines);
     return lines;
@@ -277,26 +286,26 @@ std::vector<std::string> DoctorVerdict(const DoctorReport& report) {
     AddOnce(where, board.answeredOn.empty() ? board.heardBy.front() : board.answeredOn);
   }
   if (missed.empty()) {
-    lines.push_back(Count(report.boards.size(), "board", "boards") +
-                    " answered the plain search: pelinor-cli search finds " +
-                    (report.boards.size() == 1 ? "it" : "them") + " without options");
+    lines.push_back({Count(report.boards.size(), "board", "boards") +
+                     " answered the plain search: pelinor-cli search finds " +
+                     (report.boards.size() == 1 ? "it" : "them") + " without options"});
   } else {
-    lines.push_back(Count(missed.size(), "board", "boards") + " answered on " + Joined(where) +
-                    ", which the plain search does not use: give " + CoveringOption(report));
+    lines.push_back({Count(missed.size(), "board", "boards") + " answered on " + Joined(where) +
+                     ", which the plain search does not use: give " + CoveringOption(report)});
   }
   std::size_t toBringIn = 0;
   for (const DoctorBoard& board : report.boards) toBringIn += !board.configure.empty();
   if (toBringIn > 0) {
-    lines.push_back(Count(toBringIn, "board", "boards") + " outside this host's networks: " +
-                    (toBringIn == 1 ? "the configure above brings it in"
-                                    : "the configures above bring them in"));
+    lines.push_back({Count(toBringIn, "board", "boards") + " outside this host's networks: " +
+                     (toBringIn == 1 ? "the configure above brings it in"
+                                     : "the configures above bring them in")});
   }
   const bool standIns = std::all_of(report.boards.begin(), report.boards.end(),
                                     [](const DoctorBoard& b) { return b.standIn; });
   if (standIns) {
-    lines.push_back(std::string(report.boards.size() == 1 ? "it answered" : "they all answered") +
-                    " from loopback addresses: stand-in boards on this host, as expected when "
-                    "trying Pelinor without hardware");
+    lines.push_back({std::string(report.boards.size() == 1 ? "it answered" : "they all answered") +
+                     " from loopback addresses: stand-in boards on this host, as expected when "
+                     "trying Pelinor without hardware"});
   }
   double latest = 0;
   for (const DoctorSearch& search : report.searches) {
@@ -305,9 +314,9 @@ std::vector<std::string> DoctorVerdict(const DoctorReport& report) {
   }
   if (report.searchSeconds > 0 && latest > report.searchSeconds / 2.0) {
     const int longer = std::max(2 * report.searchSeconds, static_cast<int>(std::ceil(2 * latest)));
-    lines.push_back("the last answer came after " + Seconds(latest) + " s of a " +
-                    std::to_string(report.searchSeconds) + " s search: give --seconds " +
-                    std::to_string(longer) + ", so that slower boards are not missed");
+    lines.push_back({"the last answer came after " + Seconds(latest) + " s of a " +
+                     std::to_string(report.searchSeconds) + " s search: give --seconds " +
+                     std::to_string(longer) + ", so that slower boards are not missed"});
   }
   return lines;
 }

@@ -30,7 +30,7 @@ std::optional<std::uint32_t> FreeAddress(std::uint32_t address, std::uint32_t ma
 // The short verdict at the end, a line each: what answered where and the
 // option that finds it, the boards to bring in, the stand-in boards, a
 // search that may have been too short; when nothing answered, the causes
-// this host shows.
-std::vector<std::string> DoctorVerdict(const DoctorReport& report);
+// this host shows, a rule to add on a line of its own.
+std::vector<VerdictLine> DoctorVerdict(const DoctorReport& report);
 
 }  // namespace pelinor::cli

@@ -24,6 +24,12 @@ Json Strings(const std::vector<std::string>& texts) {
   return list;
 }
 
+Json VerdictJson(const std::vector<VerdictLine>& verdict) {
+  Json lines = Json::array();
+  for (const VerdictLine& line : verdict) lines.push_back(line.text);
+  return lines;
+}
+
 Json InterfaceJson(const DoctorInterface& i) {
   const HostInterface& link = i.link;
   Json addresses = Json::array();
@@ -52,21 +58,17 @@ Json SearchJson(const DoctorSearch& search) {
   Json addresses = Json::array();
   for (const std::uint32_t a : search.addresses) addresses.push_back(DottedText(a));
   Json answers = Json::array();
-  std::vector<MacAddress> macs;
   for (const DoctorAnswer& answer : search.answers) {
     answers.push_back({{"mac", MacText(answer.record.Mac())},
                        {"sender", answer.record.SenderAddress()},
                        {"delay_seconds", answer.delaySeconds}});
-    if (std::find(macs.begin(), macs.end(), answer.record.Mac()) == macs.end()) {
-      macs.push_back(answer.record.Mac());
-    }
   }
   const bool any = !search.answers.empty();
   return {{"name", search.name},
           {"interface", TextOrNull(search.interfaceName)},
           {"plain", search.plain},
           {"addresses", std::move(addresses)},
-          {"boards", macs.size()},
+          {"boards", BoardsHeard(search)},
           {"first_delay_seconds", any ? Json(search.answers.front().delaySeconds) : Json()},
           {"last_delay_seconds", any ? Json(search.answers.back().delaySeconds) : Json()},
           {"answers", std::move(answers)}};
@@ -119,16 +121,6 @@ Json LinuxJson(const LinuxPacketFilter& filter) {
       {"rulesets", std::move(rulesets)}};
 }
 
-Json ProfileNames(std::uint32_t bits) {
-  Json names = Json::array();
-  for (const auto profile :
-       {FirewallProfile::kDomain, FirewallProfile::kPrivate, FirewallProfile::kPublic}) {
-    if ((bits & static_cast<std::uint32_t>(profile)) != 0)
-      names.push_back(FirewallProfileName(profile));
-  }
-  return names;
-}
-
 Json WindowsJson(const WindowsFirewall& firewall) {
   Json profiles = Json::array();
   for (const FirewallProfileState& state : firewall.currentProfiles) {
@@ -148,7 +140,7 @@ Json WindowsJson(const WindowsFirewall& firewall) {
                      {"protocol", rule.protocol},
                      {"local_ports", rule.localPorts},
                      {"remote_addresses", rule.remoteAddresses},
-                     {"profiles", ProfileNames(rule.profiles)}});
+                     {"profiles", Strings(ProfileNames(rule.profiles))}});
   }
   return {{"program", firewall.program},
           {"failure", TextOrNull(firewall.failure)},
@@ -164,7 +156,7 @@ Json FirewallJson(const DoctorReport& report) {
                 {"local_port", report.localPort},
                 {"verdict", ReplyVerdictName(verdict.verdict)},
                 {"reason", verdict.reason},
-                {"let_in", TextOrNull(LetTheAnswersIn(report.firewall, report.chosenPort))}};
+                {"let_in", TextOrNull(LetTheAnswersIn(report.firewall, report.chosenPort).Line())}};
   if (report.firewall.packetFilter) firewall["linux"] = LinuxJson(*report.firewall.packetFilter);
   if (report.firewall.windowsFirewall) {
     firewall["windows"] = WindowsJson(*report.firewall.windowsFirewall);
@@ -199,7 +191,7 @@ std::string DoctorJson(const DoctorReport& report) {
                       {"searches", std::move(searches)},
                       {"boards", std::move(boards)},
                       {"firewall", FirewallJson(report)},
-                      {"verdict", Strings(report.verdict)},
+                      {"verdict", VerdictJson(report.verdict)},
                       {"answered", report.answered}};
   // What the system names need not be UTF-8 (an interface's name on Linux
   // is bytes); such a byte is replaced, never a reason to fail.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,17 @@ struct DoctorSearch {
   std::vector<DoctorAnswer> answers;  // in the order they arrived
 };
 
+// How many boards (MACs) answered a search.
+inline std::size_t BoardsHeard(const DoctorSearch& search) {
+  std::vector<MacAddress> macs;
+  for (const DoctorAnswer& answer : search.answers) {
+    if (std::find(macs.begin(), macs.end(), answer.record.Mac()) == macs.end()) {
+      macs.push_back(answer.record.Mac());
+    }
+  }
+  return macs.size();
+}
+
 // A board as every search heard it, and what it takes to reach it.
 struct DoctorBoard {
   BoardRecord record;  // its last answer
@@ -60,6 +73,14 @@ struct DoctorBoard {
   std::string why;
 };
 
+// A line of the verdict: prose, or a command shown whole on a line of its own.
+struct VerdictLine {
+  std::string text;
+  bool command = false;
+
+  friend bool operator==(const VerdictLine&, const VerdictLine&) = default;
+};
+
 struct DoctorReport {
   std::vector<DoctorInterface> interfaces;
   std::string interfacesFailure;  // why none could be listed
@@ -72,8 +93,8 @@ struct DoctorReport {
   std::vector<DoctorBoard> boards;  // every board, in the order first heard
   FirewallReading firewall;
   HostSystem system = HostSystem::Unknown;
-  std::vector<std::string> verdict;  // a line each
-  bool answered = false;             // any board answered any search
+  std::vector<VerdictLine> verdict;
+  bool answered = false;  // any board answered any search
 };
 
 }  // namespace pelinor::cli

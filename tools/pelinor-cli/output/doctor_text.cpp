@@ -169,17 +169,11 @@ void SearchesPart(const DoctorReport& report, Lines& lines) {
           MacText(answer.record.Mac()) + " from " + answer.record.SenderAddress();
       if (std::find(seen.begin(), seen.end(), board) == seen.end()) seen.push_back(board);
     }
-    std::vector<MacAddress> macs;
-    for (const DoctorAnswer& answer : search.answers) {
-      if (std::find(macs.begin(), macs.end(), answer.record.Mac()) == macs.end()) {
-        macs.push_back(answer.record.Mac());
-      }
-    }
     std::string said = "no answer";
     if (!search.answers.empty()) {
       const double first = search.answers.front().delaySeconds;
       const double last = search.answers.back().delaySeconds;
-      said = Count(macs.size(), "board", "boards") + ", " +
+      said = Count(BoardsHeard(search), "board", "boards") + ", " +
              Count(search.answers.size(), "answer", "answers") +
              (search.answers.size() > 1
                   ? ", the first after " + Delay(first) + ", the last after " + Delay(last)
@@ -293,13 +287,7 @@ void LinuxFirewall(const LinuxPacketFilter& filter, Lines& lines) {
 }
 
 std::string ProfilesText(std::uint32_t bits) {
-  std::vector<std::string> names;
-  for (const auto profile :
-       {FirewallProfile::kDomain, FirewallProfile::kPrivate, FirewallProfile::kPublic}) {
-    if ((bits & static_cast<std::uint32_t>(profile)) != 0) {
-      names.emplace_back(FirewallProfileName(profile));
-    }
-  }
+  const std::vector<std::string> names = ProfileNames(bits);
   return names.empty() ? std::string("no profile") : Joined(names);
 }
 
@@ -346,12 +334,26 @@ void FirewallPart(const DoctorReport& report, Lines& lines) {
   if (report.firewall.packetFilter) LinuxFirewall(*report.firewall.packetFilter, lines);
   if (report.firewall.windowsFirewall) WindowsFirewallPart(*report.firewall.windowsFirewall, lines);
   const RulesVerdict verdict = FirewallVerdict(report.firewall);
+  // Under Wine the reason is the limitation just said.
+  const bool said = report.firewall.windowsFirewall &&
+                    report.firewall.windowsFirewall->limitation == verdict.reason;
   lines.Wrap("verdict: " + std::string(ReplyVerdictName(verdict.verdict)) +
-                 (verdict.reason.empty() ? std::string() : " (" + verdict.reason + ")"),
+                 (verdict.reason.empty() || said ? std::string() : " (" + verdict.reason + ")"),
              2);
 }
 
 }  // namespace
+
+std::vector<std::string> ProfileNames(std::uint32_t bits) {
+  std::vector<std::string> names;
+  for (const auto profile :
+       {FirewallProfile::kDomain, FirewallProfile::kPrivate, FirewallProfile::kPublic}) {
+    if ((bits & static_cast<std::uint32_t>(profile)) != 0) {
+      names.emplace_back(FirewallProfileName(profile));
+    }
+  }
+  return names;
+}
 
 std::string DoctorText(const DoctorReport& report, std::optional<TerminalEncoding> terminal) {
   Lines lines;
@@ -363,7 +365,13 @@ std::string DoctorText(const DoctorReport& report, std::optional<TerminalEncodin
   FirewallPart(report, lines);
   lines.Blank();
   lines.Add("Verdict:");
-  for (const std::string& line : report.verdict) lines.Wrap(line, 2);
+  for (const VerdictLine& line : report.verdict) {
+    if (line.command) {
+      lines.Add("      " + line.text);
+    } else {
+      lines.Wrap(line.text, 2);
+    }
+  }
   return lines.Text(terminal);
 }
 

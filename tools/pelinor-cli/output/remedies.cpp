@@ -30,33 +30,31 @@ HostSystem SystemOf(const FirewallReading& reading) {
   return HostSystem::Unknown;
 }
 
-std::string FirewallRuleCommand(const FirewallReading& reading, std::uint16_t port) {
+FirewallRemedy LetTheAnswersIn(const FirewallReading& reading, std::uint16_t chosenPort) {
   const std::string from = std::to_string(kBoardPort);
-  const std::string to = std::to_string(port);
   switch (SystemOf(reading)) {
     case HostSystem::Windows:
-      return "in an administrator's console: netsh advfirewall firewall add rule "
-             "name=\"Pelinor command line\" dir=in action=allow program=" +
-             Quoted(reading.windowsFirewall->program) + " protocol=UDP profile=any enable=yes";
-    case HostSystem::Linux:
+      return {"in an administrator's console",
+              "netsh advfirewall firewall add rule name=\"Pelinor command line\" dir=in "
+              "action=allow program=" +
+                  Quoted(reading.windowsFirewall->program) +
+                  " protocol=UDP profile=any enable=yes"};
+    case HostSystem::Linux: {
+      const std::uint16_t port = chosenPort != 0 ? chosenPort : kSuggestedPort;
+      const std::string to = std::to_string(port);
+      const std::string run = chosenPort != 0 ? std::string() : "run with --port " + to + " and, ";
       if (NftDrops(*reading.packetFilter)) {
-        return "as root, in the table and chain that drop them (nft list ruleset): nft insert "
-               "rule inet filter input udp sport " +
-               from + " udp dport " + to + " accept";
+        return {
+            run + "as root, in the table and chain that drop them (nft list ruleset)",
+            "nft insert rule inet filter input udp sport " + from + " udp dport " + to + " accept"};
       }
-      return "as root: iptables -I INPUT -p udp --sport " + from + " --dport " + to + " -j ACCEPT";
+      return {run + "as root",
+              "iptables -I INPUT -p udp --sport " + from + " --dport " + to + " -j ACCEPT"};
+    }
     case HostSystem::Unknown:
       break;
   }
   return {};
-}
-
-std::string LetTheAnswersIn(const FirewallReading& reading, std::uint16_t chosenPort) {
-  if (SystemOf(reading) == HostSystem::Linux && chosenPort == 0) {
-    return "run with --port " + std::to_string(kSuggestedPort) + " and, " +
-           FirewallRuleCommand(reading, kSuggestedPort);
-  }
-  return FirewallRuleCommand(reading, chosenPort);
 }
 
 RulesVerdict FirewallVerdict(const FirewallReading& reading) {

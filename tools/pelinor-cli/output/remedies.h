@@ -24,18 +24,20 @@ HostSystem SystemOf(const FirewallReading& reading);
 // other program's socket has it by chance.
 inline constexpr std::uint16_t kSuggestedPort = 19999;
 
-// The rule that lets UDP from the boards' port in to `port`, and who may
-// add it: on Linux for iptables, or for nft when nft's rules are the ones
-// read to drop them ("as root: iptables -I INPUT ..."); on Windows the
-// program's own rule, which names no port ("in an administrator's console:
-// netsh advfirewall firewall add rule ..."). Empty for an unknown system.
-std::string FirewallRuleCommand(const FirewallReading& reading, std::uint16_t port);
-
-// How to let the answers in: the rule above for the port chosen, or on
-// Linux, when none was (a rule for the port the system happened to pick
-// would not hold for the next run), --port kSuggestedPort and a rule
-// naming it. Empty for an unknown system.
-std::string LetTheAnswersIn(const FirewallReading& reading, std::uint16_t chosenPort);
+// How to let the answers in on this system, and who may: on Linux a rule
+// for iptables, or for nft when nft's rules are the ones read to drop them,
+// naming the port chosen with --port or, when none was (a rule for the port
+// the system happened to pick would not hold for the next run),
+// kSuggestedPort with the advice to run with it; on Windows the program's
+// own rule, which names no port.
+struct FirewallRemedy {
+  // "as root", "run with --port 19999 and, as root", "in an administrator's console"
+  std::string how;
+  std::string command;  // empty for an unknown system
+  // "HOW: COMMAND", or empty.
+  std::string Line() const { return command.empty() ? std::string() : how + ": " + command; }
+};
+FirewallRemedy LetTheAnswersIn(const FirewallReading& reading, std::uint16_t chosenPort);
 
 // What the firewall was read to do to the answers.
 RulesVerdict FirewallVerdict(const FirewallReading& reading);

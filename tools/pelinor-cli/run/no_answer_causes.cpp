@@ -49,13 +49,19 @@ std::string InterfaceCause(const NoAnswerFacts& facts,
            ", so boards on " + names + " did not hear it: " + tryThis;
   }
   const std::string route =
-      facts.broadcastRoute ? " (its route could not be read: " + facts.broadcastRoute->Error() + ")"
-                           : std::string();
+      facts.broadcastRoute
+          ? " (its route could not be read: " + RouteFailureText(*facts.broadcastRoute) + ")"
+          : std::string();
   return "another interface: a search to 255.255.255.255 leaves by one interface only" + route +
          ", so boards on " + names + " may not have heard it: " + tryThis;
 }
 
 }  // namespace
+
+std::string RouteFailureText(const Result<Route>& route) {
+  const std::string call = route.Call();
+  return call.empty() ? route.Error() : call + ": " + route.Error();
+}
 
 std::vector<const HostInterface*> UnsearchedInterfaces(const NoAnswerFacts& facts) {
   const bool plain = PlainSearch(facts);
@@ -94,7 +100,7 @@ std::vector<std::string> NoAnswerCauses(const NoAnswerFacts& facts) {
         break;
     }
     if (verdict != ReplyVerdict::kLetThrough) {
-      if (const std::string rule = LetTheAnswersIn(*facts.firewall, facts.chosenPort);
+      if (const std::string rule = LetTheAnswersIn(*facts.firewall, facts.chosenPort).Line();
           !rule.empty()) {
         firewall += "; to let them in, " + rule;
       }

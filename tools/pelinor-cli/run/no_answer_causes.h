@@ -32,6 +32,10 @@ struct NoAnswerFacts {
 // search nor (for a plain search) the one its broadcast leaves by.
 std::vector<const HostInterface*> UnsearchedInterfaces(const NoAnswerFacts& facts);
 
+// Why the route is not known, with the call that failed ("GetBestRoute:
+// Host unreachable").
+std::string RouteFailureText(const Result<Route>& route);
+
 // The likely causes on this host, most likely first, one line each: another
 // interface (with the one to try), the firewall (what it is read to do,
 // with the rule to add), nothing on the wire; then where to look further.
