@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                    40000,
                    0},
                   {"another interface: the search went to eth0 (198.18.0.255); boards on eth1 "
-                   "(198.18.1.0/24) did not hear it: try --interface eth1 as well",
+                   "(198.18.1.0/24) did not hear it: add --interface eth1",
                    "the firewall: boards answer from UDP port 9999 to local port 40000; a "
                    "firewall on this host may be blocking those replies",
                    kWire}},

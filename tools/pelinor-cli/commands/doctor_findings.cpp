@@ -14,9 +14,9 @@ namespace pelinor::cli {
 
 namespace {
 
-// The narrowest network an address is given in, and the widest a host
-// address is looked for in (a /8's first free address comes after those
-// taken, so the walk is short whatever the size).
+// The longest prefix of a board's network that leaves room for this host
+// beside the board. The free address is looked for from the network's
+// first on, past those taken, so the walk is short whatever its size.
 constexpr int kMostPrefix = 30;
 
 std::string Count(std::size_t n, const char* one, const char* many) {

@@ -9,7 +9,7 @@ namespace pelinor::cli {
 
 namespace {
 
-// The names a search beyond this many interfaces would list are left to --all-interfaces.
+// Interfaces named at most; --all-interfaces takes in the rest.
 constexpr std::size_t kMostNamed = 3;
 
 bool Targeted(const NoAnswerFacts& facts, const std::string& name) {
@@ -37,13 +37,15 @@ std::string InterfaceCause(const NoAnswerFacts& facts,
   }
   if (others.size() > kMostNamed)
     names += " and " + std::to_string(others.size() - kMostNamed) + " more";
-  const std::string tryThis =
-      "try --interface " + ShellWord(others.front()->name) +
-      (others.size() > 1 ? ", or --all-interfaces for all of them" : std::string());
+  const std::string option = "--interface " + ShellWord(others.front()->name);
+  const bool several = others.size() > 1;
   if (!PlainSearch(facts)) {
     return "another interface: the search went to " + DescribeTargets(facts.targets) +
-           "; boards on " + names + " did not hear it: " + tryThis + " as well";
+           "; boards on " + names + " did not hear it: add " + option +
+           (several ? ", or give --all-interfaces" : "");
   }
+  const std::string tryThis =
+      "try " + option + (several ? ", or --all-interfaces for all of them" : "");
   if (facts.broadcastRoute && *facts.broadcastRoute) {
     return "another interface: the search left by " + (*facts.broadcastRoute)->interfaceName +
            ", so boards on " + names + " did not hear it: " + tryThis;
@@ -56,13 +58,9 @@ std::string InterfaceCause(const NoAnswerFacts& facts,
          ", so boards on " + names + " may not have heard it: " + tryThis;
 }
 
-}  // namespace
-
-std::string RouteFailureText(const Result<Route>& route) {
-  const std::string call = route.Call();
-  return call.empty() ? route.Error() : call + ": " + route.Error();
-}
-
+// The interfaces the search did not reach that a board may sit behind: up,
+// able to broadcast, not loopback, with IPv4, and neither named by the
+// search nor (for a plain search) the one its broadcast leaves by.
 std::vector<const HostInterface*> UnsearchedInterfaces(const NoAnswerFacts& facts) {
   const bool plain = PlainSearch(facts);
   const std::string routed =
@@ -74,6 +72,13 @@ std::vector<const HostInterface*> UnsearchedInterfaces(const NoAnswerFacts& fact
     others.push_back(&link);
   }
   return others;
+}
+
+}  // namespace
+
+std::string RouteFailureText(const Result<Route>& route) {
+  const std::string call = route.Call();
+  return call.empty() ? route.Error() : call + ": " + route.Error();
 }
 
 std::vector<std::string> NoAnswerCauses(const NoAnswerFacts& facts) {

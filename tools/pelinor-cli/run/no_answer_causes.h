@@ -27,17 +27,14 @@ struct NoAnswerFacts {
   std::uint16_t chosenPort = 0;             // --port; 0: the system chose
 };
 
-// The interfaces the search did not reach that a board may sit behind: up,
-// able to broadcast, not loopback, with IPv4, and neither named by the
-// search nor (for a plain search) the one its broadcast leaves by.
-std::vector<const HostInterface*> UnsearchedInterfaces(const NoAnswerFacts& facts);
-
 // Why the route is not known, with the call that failed ("GetBestRoute:
 // Host unreachable").
 std::string RouteFailureText(const Result<Route>& route);
 
 // The likely causes on this host, most likely first, one line each: another
-// interface (with the one to try), the firewall (what it is read to do,
+// interface (one up, able to broadcast, not loopback, with IPv4, neither
+// named by the search nor the one a plain search leaves by; with the one to
+// try), the firewall (what it is read to do,
 // with the rule to add), nothing on the wire; then where to look further.
 // A firewall read to drop the answers comes first, one read to let them
 // through last.
