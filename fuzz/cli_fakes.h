@@ -48,15 +48,16 @@ struct CliRun {
   std::optional<cli::TerminalEncoding> outTerminal;
 
   int Run(const std::vector<std::string>& args) {
-    cli::CliEnvironment env{
-        [this](std::size_t) { return std::make_unique<MemoryEndpoint>(network.endpoint); },
-        [] { return cli::InterfaceInventory{}; },
-        system,
-        clock,
-        out,
-        err,
-        outTerminal,
-        std::nullopt};
+    cli::CliEnvironment env{[this](const cli::EndpointSettings&) {
+                              return std::make_unique<MemoryEndpoint>(network.endpoint);
+                            },
+                            [] { return cli::InterfaceInventory{}; },
+                            system,
+                            clock,
+                            out,
+                            err,
+                            outTerminal,
+                            std::nullopt};
     return cli::RunCli(args, env);
   }
 };

@@ -11,7 +11,7 @@
 namespace pelinor {
 namespace {
 
-enum Reader : std::uint8_t { kMac, kDotted, kSeconds, kCount, kReaders };
+enum Reader : std::uint8_t { kMac, kDotted, kSeconds, kCount, kPort, kReaders };
 
 // Reads the text with the chosen reader; true when it was accepted, after
 // checking that the printed value reads back the same.
@@ -46,6 +46,14 @@ bool ReadsBack(Reader reader, const std::string& text) {
       PELINOR_FUZZ_CHECK(again && *again == *seconds);
       return true;
     }
+    case kPort: {
+      const auto port = cli::ReadPortOption("--port", text);
+      if (!port) return false;
+      PELINOR_FUZZ_CHECK(*port != kBoardPort);
+      const auto again = cli::ReadPortOption("--port", std::to_string(*port));
+      PELINOR_FUZZ_CHECK(again && *again == *port);
+      return true;
+    }
     default: {
       const auto count = cli::ReadCountOption("--expect", text);
       if (!count) return false;
@@ -65,6 +73,8 @@ std::vector<std::string> CommandWith(Reader reader, const std::string& text) {
       return {"configure", "--mac", "02:00:00:00:00:01", "--ip", text};
     case kSeconds:
       return {"configure", "--mac", "02:00:00:00:00:01", "--wait", text};
+    case kPort:
+      return {"search", "--port", text};
     default:
       return {"search", "--expect", text};
   }

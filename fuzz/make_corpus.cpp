@@ -148,6 +148,9 @@ void WriteCliValueSeeds(const std::filesystem::path& dir) {
   Write(dir, "seconds_exponent.bin", Text(2, "8.64e4"));
   Write(dir, "count.bin", Text(3, "3"));
   Write(dir, "count_negative.bin", Text(3, "-1"));
+  Write(dir, "port.bin", Text(4, "19999"));
+  Write(dir, "port_range.bin", Text(4, "65536"));
+  Write(dir, "port_boards.bin", Text(4, "9999"));
 }
 
 // Datagrams as two-byte lengths and their bytes.

@@ -55,8 +55,12 @@ class DatagramEndpoint {
  public:
   virtual ~DatagramEndpoint() = default;
 
-  // A non-blocking UDP socket on any local address and a port the system picks.
+  // A non-blocking UDP socket on any local address and a port the system
+  // picks (or the one its maker was given).
   virtual bool Create() = 0;
+  // Why the last Create failed, as the system says it ("bind: Address
+  // already in use"); empty when it did not fail or the reason is not known.
+  virtual std::string CreateFailure() const { return {}; }
   // The local address as dotted text and the local port; on failure the
   // arguments keep what the caller put in them.
   virtual bool GetSockName(std::string& address, int& port) = 0;

@@ -14,6 +14,7 @@ class ForwardingEndpoint : public DatagramEndpoint {
   explicit ForwardingEndpoint(std::unique_ptr<DatagramEndpoint> inner) : inner_(std::move(inner)) {}
 
   bool Create() override { return inner_->Create(); }
+  std::string CreateFailure() const override { return inner_->CreateFailure(); }
   bool GetSockName(std::string& address, int& port) override {
     return inner_->GetSockName(address, port);
   }

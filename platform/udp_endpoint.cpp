@@ -31,6 +31,7 @@ class UdpEndpoint final : public DatagramEndpoint {
   UdpEndpoint& operator=(const UdpEndpoint&) = delete;
 
   bool Create() override;
+  std::string CreateFailure() const override { return createFailure_; }
   bool GetSockName(std::string& address, int& port) override;
   bool SetBroadcast() override { return static_cast<bool>(socket_.SetBroadcast()); }
   int SendTo(std::span<const std::uint8_t> bytes, std::uint16_t port,
@@ -58,6 +59,7 @@ class UdpEndpoint final : public DatagramEndpoint {
   UdpEndpointOptions options_;
   UdpSocket socket_;
   SocketError lastError_ = SocketError::None;
+  std::string createFailure_;
   int receiveBufferSize_ = 0;
   ReceiveQueue queue_;
   std::unique_ptr<Batch> batch_;  // made once with the socket: a drain allocates nothing
@@ -70,10 +72,12 @@ class UdpEndpoint final : public DatagramEndpoint {
 
 bool UdpEndpoint::Create() {
   if (socket_.IsOpen()) return true;
-  if (const Status opened = socket_.Open({kAnyAddress, 0}); !opened) {
+  if (const Status opened = socket_.Open({kAnyAddress, options_.localPort}); !opened) {
     lastError_ = Classify(opened.Code());
+    createFailure_ = std::string(opened.Call()) + ": " + opened.Error();
     return false;
   }
+  createFailure_.clear();
   // A large burst of replies must fit; the forced request passes
   // net.core.rmem_max where the process may.
   const int wanted = options_.receiveBuffer > 0 ? options_.receiveBuffer : kWantedReceiveBuffer;

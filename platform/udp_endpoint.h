@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/datagram_endpoint.h"
@@ -18,6 +19,9 @@ struct UdpEndpointOptions {
   // the one an unprivileged process makes, capped at that limit.
   bool forceReceiveBuffer = true;
   ReceiveQueueLimits queue;
+  // The local UDP port to bind, so that a firewall rule can name it; 0: one
+  // the system chooses.
+  std::uint16_t localPort = 0;
 };
 
 // The real UDP endpoint of this operating system (not yet created).

@@ -93,12 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {3, {198, 18, 0, 12}, "127.0.0.4", {0, 0, 0, 0}}},
                      {{"mask-not-contiguous"}, {}, {}},
                      {"board 02:00:00:00:00:01: net mask 255.0.255.0 is not contiguous"}},
-        ConflictCase{"AddressOutsideTheHostNetworks",
-                     {{1, {198, 19, 0, 5}}, {2, {0, 0, 0, 0}}, {3, {198, 18, 0, 200}}},
-                     {{"outside-host-networks"}, {}, {}},
-                     {"board 02:00:00:00:00:01: IP address 198.19.0.5 is in none of this host's "
-                      "networks (pel0 198.18.0.0/24); it is reachable only after it is "
-                      "reconfigured"}},
+        ConflictCase{
+            "AddressOutsideTheHostNetworks",
+            {{1, {198, 19, 0, 5}, "198.18.0.77"}, {2, {0, 0, 0, 0}}, {3, {198, 18, 0, 200}}},
+            {{"outside-host-networks"}, {}, {}},
+            {"board 02:00:00:00:00:01: IP address 198.19.0.5 is in none of this host's "
+             "networks (pel0 198.18.0.0/24); it is reachable only after it is "
+             "reconfigured"}},
         ConflictCase{"SeveralConflictsSaidInAddressThenMacOrder",
                      {{6, {198, 18, 0, 20}},
                       {5, {198, 18, 0, 20}},
@@ -133,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "board 02:00:00:00:00:02: net mask 255.255.0.255 is not contiguous",
                       // Several boards outside: one line naming them.
                       "2 boards are in none of this host's networks (pel0 198.18.0.0/24): "
+                      "02:00:00:00:00:01, 02:00:00:00:00:02; they are reachable only after they "
+                      "are reconfigured (stand-in boards on this host answer from loopback "
+                      "addresses; expected when trying Pelinor without hardware)"}},
+        // One real sender among loopback ones: not all are stand-ins.
+        ConflictCase{"OutsideFromLoopbackAndElsewhere",
+                     {{1, {198, 19, 0, 5}, "127.0.0.2"}, {2, {198, 19, 0, 6}, "198.18.0.6"}},
+                     {{"outside-host-networks"}, {"outside-host-networks"}},
+                     {"2 boards are in none of this host's networks (pel0 198.18.0.0/24): "
                       "02:00:00:00:00:01, 02:00:00:00:00:02; they are reachable only after they "
                       "are reconfigured"}}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -65,6 +65,7 @@ class CliTest : public ::testing::Test {
   FakeClock clock;
   std::ostringstream out, err;
   std::size_t expectedBoards = 0;  // what the command sized its endpoint for
+  std::uint16_t localPort = 0;     // the port it asked its endpoint to bind
   cli::InterfaceInventory inventory{{{"lo", 0x7F000001, 0xFF000000, 0, true, true, false}}, {"lo"}};
 
   // Set to make stdout or stderr a terminal of that encoding.
@@ -80,8 +81,9 @@ class CliTest : public ::testing::Test {
              std::chrono::duration_cast<std::chrono::system_clock::duration>(
                  clock.now.time_since_epoch());
     };
-    cli::CliEnvironment env{[this](std::size_t expected) {
-                              expectedBoards = expected;
+    cli::CliEnvironment env{[this](const cli::EndpointSettings& wanted) {
+                              expectedBoards = wanted.expectedBoards;
+                              localPort = wanted.localPort;
                               return std::make_unique<FakeEndpoint>(endpoint);
                             },
                             [this] { return inventory; },

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/cli_fixture.h"
+#include "tools/pelinor-cli/output/results.h"
 
 namespace pelinor::testing {
 namespace {
@@ -73,6 +74,40 @@ TEST_P(ConfigureRequestTest, SendsTheChosenRecordWithTheOptionsApplied) {
   EXPECT_EQ(DottedOctets(sent.Gateway()), GetParam().gateway);
   EXPECT_EQ(sent.NewMac(), GetParam().newMac);
   EXPECT_EQ(sent.ResetFlag(), GetParam().reset);
+}
+
+// --dry-run sends nothing and shows the very bytes the same run then sends,
+// and what each field of them says.
+TEST_P(ConfigureRequestTest, DryRunShowsTheBytesTheRunSends) {
+  answer = Ack;
+  std::vector<std::string> args{"configure", "--mac", "00:90:E2:1A:2B:3D"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  std::vector<std::string> dry = args;
+  dry.push_back("--dry-run");
+  EXPECT_EQ(Run(dry), cli::kExitSuccess) << err.str();
+  EXPECT_EQ(SentOfType(type_byte::kConfigure), 0);
+  EXPECT_NE(err.str().find("pelinor-cli: dry run: the configure request was not sent"),
+            std::string::npos);
+  const std::string shown = out.str();
+
+  out.str("");
+  EXPECT_EQ(Run(args), cli::kExitSuccess) << err.str();
+  const auto sent = SentOfTypeBytes(type_byte::kConfigure);
+  ASSERT_EQ(sent.size(), 1u);
+  std::array<std::uint8_t, kConfigureRequestSize> bytes{};
+  std::copy(sent[0].begin(), sent[0].end(), bytes.begin());
+  const BoardRecord fields = SentRecord();
+  EXPECT_EQ(
+      shown,
+      "Configure request for board 00:90:e2:1a:2b:3d, not sent (--dry-run):\n" +
+          cli::HexBytes(bytes) +
+          "\n  type     01 (ConfigureRequest)\n  MAC      00:90:e2:1a:2b:3d\n  octet6   66\n"
+          "  IP       " +
+          (fields.UsesDhcp() ? std::string("0.0.0.0 (DHCP)") : DottedText(fields.IpAddress())) +
+          "\n  mask     " + DottedText(fields.NetMask()) + "\n  gateway  " +
+          DottedText(fields.Gateway()) + "\n  new MAC  " + MacText(fields.NewMac()) +
+          "\n  reset    " + std::to_string(fields.ResetFlag()) +
+          "\n  to       255.255.255.255, UDP port 9999\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

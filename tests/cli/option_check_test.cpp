@@ -107,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"wait", {"configure", "--mac", kMac, "--wait", "-3"}, "--wait"},
         BadCommandLine{"expect", {"search", "--expect", "-1"}, "--expect \"-1\""},
         BadCommandLine{"expect", {"search", "--expect", "3x"}, "--expect"},
+        // --port, for every command that opens the endpoint
+        BadCommandLine{"port",
+                       {"search", "--port", "65536"},
+                       "--port \"65536\": expected a UDP port from 1 to 65535 (0: one the "
+                       "system chooses)"},
+        BadCommandLine{"port", {"configure", "--mac", kMac, "--port", "-1"}, "--port \"-1\""},
+        BadCommandLine{"port", {"watch", "--port", "19999x"}, "--port \"19999x\""},
+        BadCommandLine{"port", {"doctor", "--port", ""}, "--port \"\""},
+        BadCommandLine{"port", {"apply", "plan.csv", "--port", "1e3"}, "--port \"1e3\""},
+        BadCommandLine{"port",
+                       {"doctor", "--port", "9999"},
+                       "the boards' own port: bound to it, this program would take its own "
+                       "requests for answers"},
         // interfaces
         BadCommandLine{"interface",
                        {"search", "--interface", "eth9"},
@@ -126,6 +139,21 @@ TEST_F(CliTest, InterfaceWithoutIpv4IsAUsageErrorThatSaysSo) {
             std::string::npos)
       << err.str();
   EXPECT_TRUE(endpoint.sent.empty());
+}
+
+// The port reaches the endpoint; 0 and no --port leave it to the system.
+TEST_F(CliTest, PortIsTheEndpointsToBind) {
+  const std::pair<std::vector<std::string>, std::uint16_t> runs[] = {
+      {{"search", "--port", "19999"}, 19999},
+      {{"search", "--port", "1"}, 1},
+      {{"search", "--port", "65535"}, 65535},
+      {{"search", "--port", "0"}, 0},
+      {{"search"}, 0}};
+  for (const auto& [args, port] : runs) {
+    localPort = 4242;
+    EXPECT_EQ(Run(args), cli::kExitSuccess);
+    EXPECT_EQ(localPort, port) << args.back();
+  }
 }
 
 TEST_F(CliTest, HelpExplainsEveryOptionAndExitsZero) {

@@ -32,12 +32,13 @@ class PlainConfigureTest : public CliTest {
 };
 
 TEST_F(PlainConfigureTest, TheSessionsExchangeHasNoHooksAndConfiguresThroughThePlainCall) {
-  cli::CliEnvironment env{[this](std::size_t) { return std::make_unique<FakeEndpoint>(endpoint); },
-                          [this] { return inventory; },
-                          system,
-                          clock,
-                          out,
-                          err};
+  cli::CliEnvironment env{
+      [this](const cli::EndpointSettings&) { return std::make_unique<FakeEndpoint>(endpoint); },
+      [this] { return inventory; },
+      system,
+      clock,
+      out,
+      err};
   cli::CommonSettings settings;
   settings.targets = {{"lo", 0x7FFFFFFFu}, {"veth0", 0xC612FFFFu}};
   cli::Session session(settings, env);

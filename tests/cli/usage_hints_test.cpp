@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{{"search", "--IP", "198.18.0.5"},
                     "search takes no option --IP; configure takes --ip (pelinor-cli configure "
                     "--help)"},
-        MistakeCase{{"configure", "--mac", kMac, "--dry-run"},
-                    "configure takes no option --dry-run; apply takes --dry-run (pelinor-cli apply "
-                    "--help)"}));
+        MistakeCase{{"configure", "--mac", kMac, "--interval", "2"},
+                    "configure takes no option --interval; watch takes --interval (pelinor-cli "
+                    "watch --help)"}));
 
 }  // namespace
 }  // namespace pelinor::cli

@@ -76,6 +76,12 @@ printf 'mac\tip\n%s\t198.18.0.9\n' $M1 >"$WORK/tab.csv"
 case_ 2 no 'looks separated by ";"' apply "$WORK/semicolon.csv"
 case_ 2 no 'looks separated by tabs' apply "$WORK/tab.csv"
 case_ 0 no "3 boards are in none of this host's networks (lo 127.0.0.0/8): $M1, $M2, $M3;" search --seconds 1
+case_ 0 no "(stand-in boards on this host answer from loopback addresses; expected when trying Pelinor without hardware)" \
+  search --seconds 1
+case_ 0 no "dry run: the configure request was not sent" configure --seconds 1 --mac $M2 --ip 198.18.0.50 --dry-run
+case_ 1 no "IP address 198.18.0.3 is held by board $M3" configure --seconds 1 --mac $M2 --ip 198.18.0.3 --dry-run
+case_ 2 no '--port "70000": expected a UDP port from 1 to 65535' search --port 70000
+case_ 2 no "the boards' own port" configure --mac $M1 --port 9999
 
 # One line per warning, not per board; --quiet keeps only errors.
 start_board "$WORK/quiet.board" --boards 3 --loopback-senders

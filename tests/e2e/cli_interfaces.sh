@@ -6,12 +6,7 @@
 . "$(dirname "$0")/e2e_lib.sh"
 
 make_far_namespace
-ip link add pel0 type veth peer name pel1
-ip link set pel1 netns "$FAR_HOLDER"
-ip addr add 198.18.0.1/24 brd + dev pel0
-ip link set pel0 up
-nsenter --net="$FAR" sh -c 'ip link set lo up &&
-  ip addr add 198.18.0.2/24 brd + dev pel1 && ip link set pel1 up'
+link_to "$FAR_HOLDER" pel0 pel1 198.18.0.1/24 198.18.0.2/24
 
 cat >"$WORK/near.json" <<'JSON'
 [{"mac": "02:00:00:00:0a:01", "description": "near side"}]

@@ -6,8 +6,17 @@
 expect_status 0 "$CLI" search >"$WORK/empty.out" 2>"$WORK/empty.err"
 grep -q "no board answered the search sent to 255.255.255.255, UDP port 9999" "$WORK/empty.err" ||
   fail "no no-answer message: $(cat "$WORK/empty.err")"
-grep -q "a firewall on this host may be blocking those replies" "$WORK/empty.err" ||
-  fail "the no-answer message does not mention a firewall"
+# The likely causes, most likely first, then the way to look further. The
+# firewall is among them whatever it was read to do, with the port the
+# replies were to come to.
+grep -q "likely causes, most likely first:" "$WORK/empty.err" ||
+  fail "the no-answer message names no cause: $(cat "$WORK/empty.err")"
+grep -q "^pelinor-cli: [0-9]\. the firewall: boards answer from UDP port 9999 to local port [0-9]" \
+  "$WORK/empty.err" || fail "the no-answer message does not mention a firewall"
+grep -q "^pelinor-cli: [0-9]\. nothing on the wire: " "$WORK/empty.err" ||
+  fail "the no-answer message does not mention the wire"
+tail -n 1 "$WORK/empty.err" | grep -q "pelinor-cli doctor" ||
+  fail "the no-answer message does not point to doctor: $(cat "$WORK/empty.err")"
 expect_status 1 "$CLI" search --expect 1 >/dev/null 2>&1
 
 start_board "$WORK/board.log" --boards 3 --loopback-senders
@@ -34,6 +43,9 @@ diff -u "$WORK/rest.want" "$WORK/rest.out" || fail "search log differs"
 # networks (it has only 127.0.0.0/8): one note naming them, nothing else.
 [ "$(count "3 boards are in none of this host's networks (lo 127.0.0.0/8)" "$WORK/search.err")" -eq 1 ] ||
   fail "no note of the boards' networks: $(cat "$WORK/search.err")"
+# They answer from loopback addresses: the note says what they are.
+grep -q "reconfigured (stand-in boards on this host answer from loopback addresses; expected when trying Pelinor without hardware)$" \
+  "$WORK/search.err" || fail "the note does not say they are stand-ins: $(cat "$WORK/search.err")"
 ! grep -v "are in none of this host's networks" "$WORK/search.err" ||
   fail "unexpected messages: $(cat "$WORK/search.err")"
 

@@ -50,6 +50,19 @@ far_namespace_made() {
   [ "$(readlink "$FAR")" != "$(readlink /proc/self/ns/net)" ]
 }
 
+# link_to HOLDER NAME PEER ADDRESS/LEN PEER_ADDRESS/LEN : a veth pair from
+# this namespace (NAME, ADDRESS) to the namespace HOLDER's process is in
+# (PEER, PEER_ADDRESS, its loopback up too), both up with their broadcast
+# addresses.
+link_to() {
+  ip link add "$2" type veth peer name "$3"
+  ip link set "$3" netns "$1"
+  ip addr add "$4" brd + dev "$2"
+  ip link set "$2" up
+  nsenter --net="/proc/$1/ns/net" sh -c "ip link set lo up &&
+    ip addr add $5 brd + dev $3 && ip link set $3 up"
+}
+
 # expect_status WANT CMD... : runs CMD, fails unless it exits with WANT.
 expect_status() {
   want=$1

@@ -59,12 +59,15 @@ run() {
 }
 
 # same A B : the two runs wrote the same bytes and ended alike; the port the
-# system chose for each, and how long the boards took, are all that may differ.
+# system chose for each, and how long the boards took, are all that may differ,
+# and the firewall among the causes of a search nobody answered: each
+# system's own, in the place its reading gives it.
 same() {
   for part in status out err; do
     for run in "$1" "$2"; do
       sed -E -e 's/(Using address [0-9.]+, port )[0-9]+/\1PORT/' \
         -e 's/(local port )[0-9]+/\1PORT/' -e 's/(answered within )[0-9.]+ s/\1T s/' \
+        -e '/^pelinor-cli: [0-9]+\. the firewall: /d' -e 's/^pelinor-cli: [0-9]+\. /pelinor-cli: N. /' \
         "$WORK/$run.$part" >"$WORK/$run.$part.cmp"
     done
     cmp -s "$WORK/$1.$part.cmp" "$WORK/$2.$part.cmp" || {

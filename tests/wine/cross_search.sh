@@ -22,6 +22,12 @@ grep -q "/nonexistent/plan.csv: cannot be read" "$WORK/windows.plan.err" ||
 run linux.empty linux_cli search --fast --expect 1
 run windows.empty windows_cli search --fast --expect 1
 same linux.empty windows.empty
+# Each names the firewall its own way: Linux reads its packet filter, Windows
+# gives the rule for this program (Wine has no firewall to read).
+grep -q "^pelinor-cli: [0-9]\. the firewall: boards answer from UDP port 9999 to local port " \
+  "$WORK/linux.empty.err" || fail "Linux names no firewall: $(cat "$WORK/linux.empty.err")"
+grep -q "^pelinor-cli: [0-9]\. the firewall: .* netsh advfirewall firewall add rule name=\"Pelinor command line\" dir=in action=allow program=\".*pelinor-cli.exe\" protocol=UDP profile=any enable=yes$" \
+  "$WORK/windows.empty.err" || fail "Windows names no firewall rule: $(cat "$WORK/windows.empty.err")"
 
 start_board linux "$WORK/board.log" --boards 3 --loopback-senders
 runs=""

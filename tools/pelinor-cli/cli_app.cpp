@@ -9,6 +9,7 @@
 #include "tools/pelinor-cli/arguments/usage_hints.h"
 #include "tools/pelinor-cli/commands/apply_command.h"
 #include "tools/pelinor-cli/commands/configure_command.h"
+#include "tools/pelinor-cli/commands/doctor_command.h"
 #include "tools/pelinor-cli/commands/search_command.h"
 #include "tools/pelinor-cli/commands/watch_command.h"
 #include "tools/pelinor-cli/output/printer.h"
@@ -30,7 +31,8 @@ constexpr const char* kExamples = R"(Examples:
   pelinor-cli search --fast --expect 24 --json
   pelinor-cli search --to 198.19.7.255 --to 198.19.8.20 --csv
   pelinor-cli apply boards.csv --fast --verify
-  pelinor-cli watch --interval 2 --json)";
+  pelinor-cli watch --interval 2 --json
+  pelinor-cli doctor)";
 
 using Declarations = std::vector<std::unique_ptr<CommandDeclaration>>;
 
@@ -41,6 +43,7 @@ Declarations ProgramCommands() {
   commands.push_back(ConfigureDeclaration());
   commands.push_back(ApplyDeclaration());
   commands.push_back(WatchDeclaration());
+  commands.push_back(DoctorDeclaration());
   return commands;
 }
 

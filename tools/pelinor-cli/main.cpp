@@ -8,6 +8,8 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/dll_search.h"
+#include "platform/firewall.h"
+#include "platform/host_interfaces.h"
 #include "platform/socket_startup.h"
 #include "platform/system_services.h"
 #include "platform/udp_endpoint.h"
@@ -86,17 +88,18 @@ int main(int argc, char** argv) {
   pelinor::OsSystemServices system;
   pelinor::cli::SteadyTickClock clock;
   pelinor::cli::CliEnvironment env{
-      [&options](std::size_t expectedBoards) {
+      [&options](const pelinor::cli::EndpointSettings& wanted) {
         pelinor::UdpEndpointOptions asked = options;
         // A buffer given in the environment is kept as it is.
         if (asked.receiveBuffer == 0) {
-          asked.receiveBuffer = pelinor::cli::ReceiveBufferFor(expectedBoards);
+          asked.receiveBuffer = pelinor::cli::ReceiveBufferFor(wanted.expectedBoards);
         }
         // A search that expects a few boards touches
         // storage for those alone.
-        if (expectedBoards > 0) {
-          asked.queue.warm = std::min(asked.queue.warm, expectedBoards);
+        if (wanted.expectedBoards > 0) {
+          asked.queue.warm = std::min(asked.queue.warm, wanted.expectedBoards);
         }
+        asked.localPort = wanted.localPort;
         return pelinor::MakeUdpEndpoint(asked);
       },
       pelinor::cli::ReadInterfaceInventory,
@@ -106,5 +109,9 @@ int main(int argc, char** argv) {
       err,
       TerminalOf(pelinor::kStandardOutput),
       TerminalOf(pelinor::kStandardError)};
+  env.readFirewall = [](std::optional<std::uint16_t> localPort) {
+    return pelinor::ReadFirewall(localPort);
+  };
+  env.routeTo = pelinor::RouteTo;
   return pelinor::cli::RunCli(args, env);
 }

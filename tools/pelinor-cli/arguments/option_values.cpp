@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "protocol/datagram.h"
 #include "text_rules/form_text.h"
 
 namespace pelinor::cli {
@@ -117,6 +118,25 @@ Checked<int> ReadCountOption(std::string_view option, std::string_view text) {
     return Checked<int>::Fail(Prefix(option, text) + "expected a whole number from 0 up, e.g. 3");
   }
   return Checked<int>::Ok(count);
+}
+
+Checked<std::uint16_t> ReadPortOption(std::string_view option, std::string_view text) {
+  constexpr int kHighestPort = 65535;
+  int port = -1;
+  const auto* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, port);
+  if (text.empty() || error != std::errc() || stop != end || port < 0 || port > kHighestPort) {
+    return Checked<std::uint16_t>::Fail(
+        Prefix(option, text) +
+        "expected a UDP port from 1 to 65535 (0: one the system chooses), e.g. 19999");
+  }
+  if (port == kBoardPort) {
+    return Checked<std::uint16_t>::Fail(
+        Prefix(option, text) +
+        "the boards' own port: bound to it, this program would take its own requests for "
+        "answers; choose another, e.g. 19999");
+  }
+  return Checked<std::uint16_t>::Ok(static_cast<std::uint16_t>(port));
 }
 
 }  // namespace pelinor::cli

@@ -36,4 +36,9 @@ Checked<std::uint32_t> ReadAddressOption(std::string_view option, std::string_vi
 // A count of boards: a decimal integer from 0 up.
 Checked<int> ReadCountOption(std::string_view option, std::string_view text);
 
+// The local UDP port the endpoint is bound to: a decimal integer from 1 to
+// 65535, or 0 for one the system chooses. The boards' own port is refused:
+// bound to it, the program would hear its own requests as answers.
+Checked<std::uint16_t> ReadPortOption(std::string_view option, std::string_view text);
+
 }  // namespace pelinor::cli

@@ -178,6 +178,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
+  if (!session.Open()) return kExitFailure;
   LogSink log = session.Print().ErrLog();
   session.Driver().RunSearch(log, stop);
   // Nothing is sent when the search's log could not be written.
@@ -185,7 +186,7 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   if (ReportNoSocket(session)) return kExitFailure;
   ReportCutDrain(session);
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session);
+  if (table.empty()) ReportNoAnswer(session, env);
   session.Print().Conflicts(HostConflicts(table, env).messages);
 
   std::vector<ApplyResult> results;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tools/pelinor-cli/commands/name_list.h"
+#include "tools/pelinor-cli/output/remedies.h"
 
 namespace pelinor::cli {
 
@@ -19,12 +20,6 @@ std::string JoinTexts(const std::vector<std::string>& texts) {
     joined += text;
   }
   return joined;
-}
-
-int PrefixLength(std::uint32_t mask) {
-  int length = 0;
-  for (std::uint32_t bit = 0x80000000u; bit != 0 && (mask & bit) != 0; bit >>= 1) ++length;
-  return length;
 }
 
 bool SeveralSenders(const std::vector<BoardRecord>& table,
@@ -123,6 +118,16 @@ std::string NetworkNames(const std::vector<const Ipv4Interface*>& networks) {
 
 }  // namespace
 
+bool InNetworkOf(std::uint32_t address, const std::vector<const Ipv4Interface*>& networks) {
+  return std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
+    return (n->address & n->netMask) == (address & n->netMask);
+  });
+}
+
+bool IsLoopbackSender(const std::string& sender) {
+  return sender.rfind("127.", 0) == 0;
+}
+
 bool ContiguousMask(std::uint32_t mask) {
   const std::uint32_t hostBits = ~mask;
   return (hostBits & (hostBits + 1)) == 0;
@@ -215,21 +220,23 @@ void OutsideHostNetworks(const Table& table, const std::vector<Ipv4Interface>& h
   for (std::size_t i = 0; i < table.size(); ++i) {
     const BoardRecord& record = table[i];
     if (record.UsesDhcp()) continue;
-    const std::uint32_t ip = record.IpAddress();
-    const bool inside = std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
-      return (n->address & n->netMask) == (ip & n->netMask);
-    });
-    if (inside) continue;
+    if (InNetworkOf(record.IpAddress(), networks)) continue;
     report.perEntry[i].emplace_back(kOutsideHostNetworks);
-    if (said.emplace(MacKey(record.Mac()), ip).second) outside.push_back(i);
+    if (said.emplace(MacKey(record.Mac()), record.IpAddress()).second) outside.push_back(i);
   }
   if (outside.empty()) return;
+  // Only this host can answer from a loopback address: these are stand-in
+  // boards, which sit outside on purpose.
+  const bool standIns = std::all_of(outside.begin(), outside.end(), [&](std::size_t i) {
+    return IsLoopbackSender(table[i].SenderAddress());
+  });
+  const std::string expected = standIns ? std::string(kStandInsNote) : std::string();
   if (outside.size() == 1) {
     const BoardRecord& record = table[outside.front()];
     report.messages.push_back("board " + MacText(record.Mac()) + ": IP address " +
                               DottedText(record.IpAddress()) +
                               " is in none of this host's networks (" + NetworkNames(networks) +
-                              "); it is reachable only after it is reconfigured");
+                              "); it is reachable only after it is reconfigured" + expected);
     return;
   }
   std::vector<std::string> macs;
@@ -238,7 +245,7 @@ void OutsideHostNetworks(const Table& table, const std::vector<Ipv4Interface>& h
   report.messages.push_back(std::to_string(outside.size()) +
                             " boards are in none of this host's networks (" +
                             NetworkNames(networks) + "): " + FirstNames(macs) +
-                            "; they are reachable only after they are reconfigured");
+                            "; they are reachable only after they are reconfigured" + expected);
 }
 
 }  // namespace

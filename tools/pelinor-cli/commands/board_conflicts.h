@@ -35,6 +35,17 @@ ConflictReport FindConflicts(const std::vector<BoardRecord>& table,
 
 bool ContiguousMask(std::uint32_t mask);
 
+// Whether the address lies in the network of one of these addresses.
+bool InNetworkOf(std::uint32_t address, const std::vector<const Ipv4Interface*>& networks);
+
+// A sender in 127.0.0.0/8: a program on this host, such as pelinor-board.
+bool IsLoopbackSender(const std::string& sender);
+// What the warning of boards outside this host's networks adds when they
+// all answered from loopback addresses.
+inline constexpr const char* kStandInsNote =
+    " (stand-in boards on this host answer from loopback addresses; expected when trying "
+    "Pelinor without hardware)";
+
 // Two answers of a MAC differ when anything the board said differs; the
 // sender the answer came from is not part of that.
 bool SameAnswer(const BoardRecord& a, const BoardRecord& b);

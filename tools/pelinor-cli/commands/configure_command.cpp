@@ -112,6 +112,22 @@ int Concluded(const ConfigureSettings& settings, Session& session, const BoardRe
   return kExitFailure;
 }
 
+// --dry-run: the request the run would send, where it would go, and nothing sent.
+int Preview(const ConfigureSettings& settings, Session& session, std::size_t entry,
+            const std::function<void(ConfigFormValues&)>& edit, CliEnvironment& env) {
+  const auto record = PreviewEntry(session, entry, edit);
+  if (!record) {
+    session.Print().Error("the board could not be chosen; nothing was sent");
+    return kExitFailure;
+  }
+  const std::string destinations = settings.sender ? DottedText(*settings.sender) + " alone"
+                                                   : DescribeTargets(session.Targets());
+  session.Print().ConfigurePreview(EncodeConfigureRequest(*record), destinations);
+  if (const auto failed = WriteFailure(env)) return *failed;
+  session.Print().Note("dry run: the configure request was not sent");
+  return kExitSuccess;
+}
+
 }  // namespace
 
 int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) {
@@ -120,6 +136,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   stop.done = interrupts.check;
   stop.takeWaiting = false;
   Session session(settings.common, env);
+  if (!session.Open()) return kExitFailure;
   LogSink errLog = session.Print().ErrLog();
   LogSink outLog = session.Print().OutLog();
   session.Driver().RunSearch(errLog, stop);
@@ -133,7 +150,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   ReportCutDrain(session);
 
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session);
+  if (table.empty()) ReportNoAnswer(session, env);
   const EntryChoice chosen = ChooseEntry(table, settings.mac, settings.sender, SenderUse::Always);
   if (!chosen.index) {
     session.Print().Error(
@@ -153,9 +170,9 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
     }
   }
   const SettingsChange change = ChangeOf(settings);
-  const auto configured = ConfigureEntry(
-      session, *chosen.index, [&](ConfigFormValues& form) { ApplyChange(change, form); },
-      settings.sender);
+  const auto edit = [&](ConfigFormValues& form) { ApplyChange(change, form); };
+  if (settings.dryRun) return Preview(settings, session, *chosen.index, edit, env);
+  const auto configured = ConfigureEntry(session, *chosen.index, edit, settings.sender);
   if (!configured) {
     session.Print().Error("the board could not be chosen; nothing was sent");
     return kExitFailure;

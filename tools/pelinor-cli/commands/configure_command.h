@@ -21,7 +21,8 @@ struct ConfigureSettings {
   double waitSeconds = 5;
   bool verify = false;
   std::optional<std::uint32_t> sender;
-  bool force = false;  // send what the checks before sending would stop
+  bool force = false;   // send what the checks before sending would stop
+  bool dryRun = false;  // show the request instead of sending it
 };
 
 // Runs with settings already checked; gives the exit status.

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kExamples = R"(Examples:
   pelinor-cli configure --mac 00:90:e2:1a:2b:3d --ip 198.18.0.50 --verify
   pelinor-cli configure --mac 00:90:e2:1a:2b:3d --mask 255.255.0.0
+  pelinor-cli configure --mac 00:90:e2:1a:2b:3d --ip 198.18.0.50 --dry-run
   pelinor-cli configure --mac 00:90:e2:1a:2b:3d --dhcp --interface eth0
   pelinor-cli configure --mac 00:90:e2:1a:2b:3d --new-mac 00:90:e2:1a:2b:3e
   pelinor-cli configure --mac 00:90:e2:1a:2b:3d --sender 198.18.0.7 --reset)";
@@ -61,6 +62,9 @@ class ConfigureOptions final : public CommandDeclaration {
                     "When the MAC answered from several addresses with different settings: the "
                     "one meant; the request goes to it alone (e.g. --sender 198.18.0.7)")
         ->type_name("ADDRESS");
+    command.add_flag("--dry-run", dryRun_,
+                     "Search and check as for sending, then print the request's 27 bytes in hex "
+                     "and their fields; send nothing (e.g. --dry-run)");
     command.add_flag("--force", force_,
                      "Send even what the checks stop: an address or a new MAC another board "
                      "holds, a mask that is not contiguous, a new MAC that is not unicast, no "
@@ -110,12 +114,13 @@ class ConfigureOptions final : public CommandDeclaration {
     settings.reset = reset_;
     settings.verify = verify_;
     settings.force = force_;
+    settings.dryRun = dryRun_;
     return Done();
   }
 
   SharedOptions shared_;
   std::string mac_, ip_, mask_, gateway_, newMac_, sender_, wait_ = "5";
-  bool dhcp_ = false, reset_ = false, verify_ = false, force_ = false;
+  bool dhcp_ = false, reset_ = false, verify_ = false, force_ = false, dryRun_ = false;
 };
 
 }  // namespace

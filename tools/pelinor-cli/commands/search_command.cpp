@@ -42,6 +42,7 @@ std::size_t DistinctBoards(const std::vector<BoardRecord>& table) {
 
 int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   Session session(settings.common, env);
+  if (!session.Open()) return kExitFailure;
   // --raw promises the bytes as held, wherever they go.
   LogSink log = settings.format != TableFormat::Log ? LogSink::Discard()
                                                     : session.Print().OutLog(settings.raw);
@@ -82,7 +83,7 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
     session.Print().Note("stopped early: all " + std::to_string(settings.expect) +
                          " expected boards answered within " + seconds.str() + " s");
   }
-  if (table.empty()) ReportNoAnswer(session);
+  if (table.empty()) ReportNoAnswer(session, env);
   // With --fast --expect the count was kept as the replies came.
   const std::size_t boards = stop.done ? answered.Count(table) : DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {

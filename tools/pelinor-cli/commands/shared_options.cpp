@@ -38,8 +38,13 @@ void SharedOptions::Declare(CLI::App& command) {
                    "Only errors on stderr: no search log there, no warnings (e.g. --quiet)");
   command
       .add_option("--seconds", seconds_,
-                  "How long each search lasts before \"Search Complete\", 1 to 3600, default 5 "
-                  "(e.g. --seconds 2)")
+                  "How long each search lasts before \"Search Complete\", 1 to 3600, default " +
+                      std::to_string(defaultSeconds_) + " (e.g. --seconds 2)")
+      ->type_name("N");
+  command
+      .add_option("--port", port_,
+                  "Bind this local UDP port, which the boards answer to, so that a firewall rule "
+                  "can name it; 0 or none: one the system chooses (e.g. --port 19999)")
       ->type_name("N");
 }
 
@@ -55,6 +60,9 @@ Checked<CommonSettings> SharedOptions::Read(CliEnvironment& env) const {
                                          std::to_string(kMostSearchSeconds) + ", e.g. 5");
   }
   settings.searchSeconds = *seconds;
+  const auto port = ReadPortOption("--port", port_);
+  if (!port) return Checked<CommonSettings>::Fail(port.Error());
+  settings.localPort = *port;
   const bool named = !interfaces_.empty() || allInterfaces_;
   const auto targets = ChooseTargets(interfaces_, allInterfaces_,
                                      named ? env.readInventory() : InterfaceInventory{});

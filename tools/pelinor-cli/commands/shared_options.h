@@ -18,6 +18,9 @@ namespace pelinor::cli {
 // and its check in Read.
 class SharedOptions {
  public:
+  // Every search lasts defaultSeconds unless --seconds says otherwise.
+  explicit SharedOptions(int defaultSeconds = 5)
+      : defaultSeconds_(defaultSeconds), seconds_(std::to_string(defaultSeconds)) {}
   void Declare(CLI::App& command);
   // The settings, or the first bad value's message. Reads this host's
   // interfaces only when an option names them.
@@ -30,7 +33,9 @@ class SharedOptions {
   bool fast_ = false;
   bool verbose_ = false;
   bool quiet_ = false;
-  std::string seconds_ = "5";
+  int defaultSeconds_;
+  std::string seconds_;
+  std::string port_ = "0";
 };
 
 }  // namespace pelinor::cli

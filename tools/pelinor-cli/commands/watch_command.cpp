@@ -45,6 +45,7 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
     interrupted = Interrupted;
   }
   Session session(settings.common, env);
+  if (!session.Open()) return kExitFailure;
   BoardWatch watch(settings.missed);
   EventWriter writer(settings, env, session.Print());
   LogSink discard = LogSink::Discard();

@@ -8,6 +8,7 @@
 
 #include "platform/calendar.h"
 #include "platform/udp_endpoint.h"
+#include "tools/pelinor-cli/output/doctor_text.h"
 
 namespace pelinor::cli {
 
@@ -225,6 +226,39 @@ void Printer::WatchEvent(const cli::WatchEvent& event, std::chrono::system_clock
 void Printer::ApplySummary(const std::vector<ApplyResult>& results, bool json) const {
   const std::string summary = json ? SummaryJson(results) : SummaryTable(results);
   out_ << (json && outTerminal_ ? TerminalSafeJson(summary) : summary);
+}
+
+void Printer::ConfigurePreview(const std::array<std::uint8_t, kConfigureRequestSize>& request,
+                               const std::string& destinations) const {
+  const DecodedRequest decoded = DecodeRequest(request);
+  const BoardRecord& fields = decoded.record;
+  std::string type;
+  AppendHexByte(type, request.front());
+  const auto row = [](const char* name, const std::string& value) {
+    std::string line = "  ";
+    line += name;
+    line.resize(11, ' ');
+    return line + value + "\n";
+  };
+  out_ << "Configure request for board " << MacText(fields.Mac()) << ", not sent (--dry-run):\n"
+       << HexBytes(request) << "\n"
+       << row("type", type + " (" + std::string(RequestKindName(decoded.kind)) + ")")
+       << row("MAC", MacText(fields.Mac())) << row("octet6", std::to_string(fields.Octet6()))
+       << row("IP",
+              fields.UsesDhcp() ? std::string("0.0.0.0 (DHCP)") : DottedText(fields.IpAddress()))
+       << row("mask", DottedText(fields.NetMask())) << row("gateway", DottedText(fields.Gateway()))
+       << row("new MAC", MacText(fields.NewMac()))
+       << row("reset", std::to_string(fields.ResetFlag()))
+       << row("to", destinations + ", UDP port " + std::to_string(kBoardPort));
+}
+
+void Printer::Doctor(const DoctorReport& report, bool json) const {
+  if (!json) {
+    out_ << DoctorText(report, outTerminal_);
+    return;
+  }
+  const std::string text = DoctorJson(report);
+  out_ << (outTerminal_ ? TerminalSafeJson(text) : text);
 }
 
 void Printer::TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const {

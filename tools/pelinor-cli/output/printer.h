@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "protocol/board_record.h"
 #include "protocol/datagram.h"
 #include "tools/pelinor-cli/output/board_table_text.h"
+#include "tools/pelinor-cli/output/doctor_report.h"
 #include "tools/pelinor-cli/output/log_sink.h"
 #include "tools/pelinor-cli/output/results.h"
 #include "tools/pelinor-cli/output/table_output.h"
@@ -92,6 +94,11 @@ class Printer {
   // each difference on a line of its own.
   void VerifyFailed(const MacAddress& mac, const std::vector<std::string>& differences) const;
 
+  // configure --dry-run, on stdout: the request's bytes in hex, then what
+  // each of its fields says, and where it would have gone.
+  void ConfigurePreview(const std::array<std::uint8_t, kConfigureRequestSize>& request,
+                        const std::string& destinations) const;
+
   // The board table on stdout.
   void TableAsJson(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
   void TableAsCsv(const std::vector<BoardRecord>& table, const EntryFlags* flags) const;
@@ -102,12 +109,16 @@ class Printer {
   // leaves half of a line.
   void WatchEvent(const cli::WatchEvent& event, std::chrono::system_clock::time_point time,
                   const std::vector<std::string>* flags, bool json) const;
+  // doctor's report on stdout: the lines to read, or one JSON document.
+  void Doctor(const DoctorReport& report, bool json) const;
   // apply's summary on stdout.
   void ApplySummary(const std::vector<ApplyResult>& results, bool json) const;
 
   // --verbose: each datagram taken, sent or not sent, the endpoint made and
   // the losses as they grow.
   bool Verbose() const { return verbose_ != nullptr; }
+  // --quiet: notes go nowhere.
+  bool Quiet() const { return quiet_; }
   void Received(DatagramKind kind, const DatagramOrigin& from) const;
   void Sent(std::span<const std::uint8_t> bytes, std::uint32_t address, std::uint16_t port) const;
   void NotSent(std::span<const std::uint8_t> bytes, std::uint32_t address,

@@ -4,6 +4,7 @@
 
 #include "exchange/form_mapping.h"
 #include "tools/pelinor-cli/run/interrupt_flag.h"
+#include "tools/pelinor-cli/run/no_answer_causes.h"
 
 namespace pelinor::cli {
 
@@ -19,23 +20,39 @@ int Interrupts::Status() const {
   return caught_ ? InterruptedStatus() : kInterruptStatus;
 }
 
+bool Session::Open() {
+  if (endpoint_->Create()) return true;
+  ReportNoSocket(*this);
+  return false;
+}
+
 bool ReportNoSocket(Session& session) {
   if (!session.Endpoint().CreateFailed()) return false;
-  session.Print().Error("could not open a UDP socket; nothing was sent");
+  const std::string why = session.Endpoint().CreateFailure();
+  const std::string what = session.LocalPort() != 0
+                               ? "could not open UDP port " + std::to_string(session.LocalPort())
+                               : std::string("could not open a UDP socket");
+  session.Print().Error(what + (why.empty() ? std::string() : ": " + why) + "; nothing was sent");
   return true;
 }
 
-void ReportNoAnswer(Session& session) {
+void ReportNoAnswer(Session& session, CliEnvironment& env) {
+  session.Print().Note("no board answered the search sent to " +
+                       DescribeTargets(session.Targets()) + ", UDP port " +
+                       std::to_string(kBoardPort) + ".");
+  // The causes read the system; nobody would read them under --quiet.
+  if (session.Print().Quiet()) return;
   std::string address;
   int port = 0;
   session.Endpoint().GetSockName(address, port);
-  const std::string boardPort = std::to_string(kBoardPort);
-  session.Print().Note("no board answered the search sent to " +
-                       DescribeTargets(session.Targets()) + ", UDP port " + boardPort + ".");
-  session.Print().Note("boards answer from UDP port " + boardPort + " to local port " +
-                       std::to_string(port) +
-                       "; a firewall on this host may be blocking those "
-                       "replies.");
+  NoAnswerFacts facts;
+  facts.targets = session.Targets();
+  facts.interfaces = env.readInventory().interfaces;
+  if (env.routeTo) facts.broadcastRoute = env.routeTo(kLimitedBroadcast);
+  facts.localPort = static_cast<std::uint16_t>(port);
+  facts.chosenPort = session.LocalPort();
+  if (env.readFirewall) facts.firewall = env.readFirewall(facts.localPort);
+  for (const std::string& line : NoAnswerCauses(facts)) session.Print().Note(line);
 }
 
 void ReportCutDrain(Session& session) {
@@ -54,6 +71,17 @@ std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,
   const std::vector<std::uint32_t> destinations =
       sender ? std::vector<std::uint32_t>{*sender} : TargetAddresses(session.Targets());
   return session.Exchange().SendConfiguration(index, form, destinations);
+}
+
+std::optional<BoardRecord> PreviewEntry(Session& session, std::size_t index,
+                                        const std::function<void(ConfigFormValues&)>& edit) {
+  const auto& table = session.Exchange().BoardTable();
+  if (index >= table.size()) return std::nullopt;
+  ConfigFormValues form = FormFromRecord(table[index]);
+  edit(form);
+  BoardRecord record = table[index];
+  RecordFromForm(form, record);
+  return record;
 }
 
 std::optional<std::size_t> FindConfigured(const std::vector<BoardRecord>& table,

@@ -43,8 +43,9 @@ class Session {
       : targets_(settings.targets),
         printer_(env.out, env.err, env.outTerminal, env.errTerminal, settings.verbose,
                  settings.quiet),
-        endpoint_(new VerboseEndpoint(env.makeEndpoint(static_cast<std::size_t>(settings.expect)),
-                                      printer_)),
+        endpoint_(new VerboseEndpoint(
+            env.makeEndpoint({static_cast<std::size_t>(settings.expect), settings.localPort}),
+            printer_)),
         exchange_(std::unique_ptr<DatagramEndpoint>(endpoint_), env.system),
         driver_(exchange_, *endpoint_, env.clock, settings.fast, printer_,
                 settings.searchSeconds *
@@ -52,7 +53,8 @@ class Session {
         clock_(env.clock),
         err_(env.err),
         fast_(settings.fast),
-        expect_(settings.expect) {
+        expect_(settings.expect),
+        localPort_(settings.localPort) {
     clock_.Watch(endpoint_);
     exchange_.SetSearchDestinations(TargetAddresses(targets_));
     exchange_.SetSearchReserve(ReserveFor(settings.expect, settings.fast));
@@ -67,6 +69,13 @@ class Session {
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+
+  // Makes the endpoint's socket before anything is sent, so that a port
+  // that cannot be had is told before the search's first line: then says
+  // why (ReportNoSocket) and gives false.
+  bool Open();
+  // The local port asked for (--port); 0: the system's choice.
+  std::uint16_t LocalPort() const { return localPort_; }
 
   const std::vector<BroadcastTarget>& Targets() const { return targets_; }
   const Printer& Print() const { return printer_; }
@@ -84,6 +93,7 @@ class Session {
   std::ostream& err_;
   bool fast_;
   int expect_;
+  std::uint16_t localPort_;
 };
 
 // How a command learns that the user asked it to end: the environment's
@@ -98,10 +108,13 @@ struct Interrupts {
   bool caught_ = false;
 };
 
-// Without a socket nothing went out, which is a failure and not an empty network.
+// Without a socket nothing went out, which is a failure and not an empty
+// network: the system's reason, and the port when one was asked for.
 // The last two are notes, which --quiet silences.
 bool ReportNoSocket(Session& session);
-void ReportNoAnswer(Session& session);
+// No board answered: where the search went, and the likely causes on this
+// host, most likely first.
+void ReportNoAnswer(Session& session, CliEnvironment& env);
 void ReportCutDrain(Session& session);
 
 // Configures table entry `index` through the exchange's plain call: its
@@ -112,6 +125,12 @@ void ReportCutDrain(Session& session);
 std::optional<BoardRecord> ConfigureEntry(Session& session, std::size_t index,
                                           const std::function<void(ConfigFormValues&)>& edit,
                                           const std::optional<std::uint32_t>& sender);
+
+// The record ConfigureEntry would send for entry `index`, written the same
+// way, with nothing sent and the table left as it is; nothing when there is
+// no such entry.
+std::optional<BoardRecord> PreviewEntry(Session& session, std::size_t index,
+                                        const std::function<void(ConfigFormValues&)>& edit);
 
 // The entry of a board configured by `sent` in a later search: by its new
 // MAC, else its old one; with `sender`, only an answer from that address or

@@ -8,7 +8,10 @@ VerboseEndpoint::VerboseEndpoint(std::unique_ptr<DatagramEndpoint> inner, const 
     : ForwardingEndpoint(std::move(inner)), printer_(printer) {}
 
 bool VerboseEndpoint::Create() {
+  // A command opens the endpoint before its first search, which asks again.
+  if (created_) return true;
   const bool created = Inner().Create();
+  created_ = created;
   createFailed_ = !created;
   if (created) {
     printer_.EndpointMade(Inner().ReceiveBufferSize());

@@ -33,6 +33,7 @@ class VerboseEndpoint final : public ForwardingEndpoint {
   void ReportNewLosses();
 
   const Printer& printer_;
+  bool created_ = false;
   bool createFailed_ = false;
   SocketError lastError_ = SocketError::None;
   std::uint64_t lossesReported_ = 0;
