@@ -124,6 +124,18 @@ for dir in build build-windows build-windows-x86_64 build-asan; do
   grep -E 'tests passed|Total Test time' "$dir/ctest.log" | tr '\n' ' '
   echo
   grep -E '\(Skipped\)|\(Disabled\)' "$dir/ctest.log" | sed 's/^/  /' || true
+  # The names of the failed tests, and the end of each one's output, so a
+  # failure far up the log is still found from the summary alone.
+  sed -n '/^The following tests FAILED:/,$p' "$dir/ctest.log" | grep -E '^[[:space:]]+[0-9]+ - ' |
+    sed 's/^[[:space:]]*/  FAILED /' || true
+  awk '/Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)/ { name = $0; n = 0; next }
+       name != "" && /^ *(Start +[0-9]+:|[0-9]+\/[0-9]+ Test +#)/ { show(); name = "" }
+       name != "" { tail[n++ % 20] = $0 }
+       END { if (name != "") show() }
+       function show(  i) {
+         print "  -- the end of its output: " name
+         for (i = (n > 20 ? n - 20 : 0); i < n; i++) print "    " tail[i % 20]
+       }' "$dir/ctest.log" || true
 done
 printf 'lintian: '
 if [ -s build/lintian.log ] && grep -qv '^running with root privileges' build/lintian.log; then
