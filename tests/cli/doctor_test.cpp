@@ -160,8 +160,8 @@ TEST(DoctorBoards, OutsideGetsCommandsThatLeaveTakenAddressesAlone) {
     EXPECT_EQ(first.hostAddress, Far(3));
     EXPECT_EQ(first.hostCommand, system == cli::HostSystem::Linux
                                      ? "ip addr add 198.19.200.3/24 dev eth1"
-                                     : "netsh interface ipv4 add address \"eth1\" 198.19.200.3 "
-                                       "255.255.255.0");
+                                     : "netsh interface ipv4 add address name=\"eth1\" "
+                                       "address=198.19.200.3 mask=255.255.255.0 store=active");
     EXPECT_EQ(report.boards[1].hostAddress, Far(4));
   }
 }

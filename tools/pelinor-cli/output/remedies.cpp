@@ -92,8 +92,9 @@ std::string HostAddressCommand(HostSystem system, const std::string& interfaceNa
       return "ip addr add " + DottedText(address) + "/" + std::to_string(PrefixLength(mask)) +
              " dev " + ShellWord(interfaceName);
     case HostSystem::Windows:
-      return "netsh interface ipv4 add address " + Quoted(interfaceName) + " " +
-             DottedText(address) + " " + DottedText(mask);
+      // store=active: netsh keeps an address across restarts unless told.
+      return "netsh interface ipv4 add address name=" + Quoted(interfaceName) +
+             " address=" + DottedText(address) + " mask=" + DottedText(mask) + " store=active";
     case HostSystem::Unknown:
       break;
   }
