@@ -18,11 +18,10 @@ namespace fs = std::filesystem;
 class PacketFilterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ =
-        fs::temp_directory_path() /
-        ("packet_filter_test." + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    // A folder of its own: ctest runs each test as a process, many at once.
+    std::string name = (fs::temp_directory_path() / "packet_filter_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    root_ = name;
     fs::create_directories(root_ / "proc" / "net");
     fs::create_directories(root_ / "sys" / "module");
     fs::create_directories(root_ / "bin");

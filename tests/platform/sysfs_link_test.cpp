@@ -1,6 +1,7 @@
 #include "platform/posix/sysfs_link.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,10 +40,10 @@ TEST(HardwareAddressText, IsWhatSysfsWrites) {
 class ReadSysfsLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ =
-        std::filesystem::temp_directory_path() /
-        ("sysfs_link_test." + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::remove_all(root_);
+    // A folder of its own: ctest runs each test as a process, many at once.
+    std::string name = (std::filesystem::temp_directory_path() / "sysfs_link_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    root_ = name;
     const auto device = root_ / "devices" / "virtual" / "net" / "tap0";
     std::filesystem::create_directories(device);
     std::filesystem::create_directories(root_ / "class" / "net");
