@@ -36,6 +36,12 @@ const char* LinkStateName(LinkState state) {
   return "unknown";
 }
 
+std::uint32_t NetMaskOfPrefix(unsigned prefixLength) {
+  if (prefixLength == 0) return 0;
+  if (prefixLength >= 32) return 0xFFFFFFFFu;
+  return ~((std::uint32_t{1} << (32 - prefixLength)) - 1);
+}
+
 std::vector<Ipv4Interface> Ipv4InterfacesOf(const std::vector<HostInterface>& interfaces) {
   std::vector<Ipv4Interface> flat;
   for (const HostInterface& host : interfaces) {

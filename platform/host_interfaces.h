@@ -70,6 +70,9 @@ struct HostInterface {
 // the order the system lists them; the failure says why none could be read.
 Result<std::vector<HostInterface>> ListHostInterfaces();
 
+// The net mask of a prefix length as the systems report it (32 and more: all ones).
+std::uint32_t NetMaskOfPrefix(unsigned prefixLength);
+
 // The flat lists of interfaces.h, made from the listing.
 std::vector<Ipv4Interface> Ipv4InterfacesOf(const std::vector<HostInterface>& interfaces);
 std::vector<std::string> InterfaceNamesOf(const std::vector<HostInterface>& interfaces);

@@ -52,7 +52,7 @@ class UdpEndpoint final : public DatagramEndpoint {
   DatagramLosses Losses() const override;
 
  private:
-  static constexpr std::size_t kBatch = 64;
+  static constexpr std::size_t kBatch = kMostBatchSlots;
   using Batch = std::array<UdpBatchSlot, kBatch>;
   void Keep(const UdpBatchSlot& slot);
 

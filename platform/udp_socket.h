@@ -44,6 +44,8 @@ struct UdpBatchSlot {
   // else the bytes kept.
   UdpReceipt receipt;
 };
+// The most slots one batch read fills on Linux; a longer span is read in part.
+inline constexpr std::size_t kMostBatchSlots = 64;
 
 // What a failed call's code (a Failure's code) means for a send: the socket
 // has no room now (would block), or a queue below it is full (no buffers),

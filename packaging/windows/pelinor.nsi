@@ -133,9 +133,13 @@ FunctionEnd
 ; and on a network it calls Public not at all: an inbound rule for every
 ; profile. An older rule of the same name and program goes first, so that
 ; installing again leaves one rule, not two.
-!macro ALLOW_INBOUND NAME PROGRAM
+!macro DELETE_RULE NAME PROGRAM
   nsExec::Exec '${NETSH} delete rule name="${NAME}" program="$INSTDIR\${PROGRAM}"'
   Pop $0
+!macroend
+
+!macro ALLOW_INBOUND NAME PROGRAM
+  !insertmacro DELETE_RULE "${NAME}" "${PROGRAM}"
   nsExec::Exec '${NETSH} add rule name="${NAME}" dir=in action=allow program="$INSTDIR\${PROGRAM}" protocol=UDP profile=any enable=yes'
   Pop $0
   ${If} $0 == "0"
@@ -143,11 +147,6 @@ FunctionEnd
   ${Else}
     DetailPrint 'Firewall: the rule "${NAME}" for ${PROGRAM} could not be added ($0): see FIREWALL.txt'
   ${EndIf}
-!macroend
-
-!macro DELETE_RULE NAME PROGRAM
-  nsExec::Exec '${NETSH} delete rule name="${NAME}" program="$INSTDIR\${PROGRAM}"'
-  Pop $0
 !macroend
 
 ; The system PATH without the entries naming $INSTDIR (with or without a
@@ -273,10 +272,11 @@ Section /o "Stand-in boards, for trying Pelinor without hardware" SecBoards
   File "${STAGE}\pelinor-board.exe"
 SectionEnd
 
+!define PATH_HINT "Use the Start menu's $\"Pelinor command prompt$\", or add $INSTDIR by hand."
 Section /o "Add the Pelinor folder to the system PATH" SecPath
   !insertmacro READ_PATH
   ${If} ${Errors}
-    !insertmacro PATH_TOO_LONG "Use the Start menu's $\"Pelinor command prompt$\", or add $INSTDIR by hand."
+    !insertmacro PATH_TOO_LONG "${PATH_HINT}"
     Return
   ${EndIf}
   Call PathWithoutFolder
@@ -285,7 +285,7 @@ Section /o "Add the Pelinor folder to the system PATH" SecPath
   IntOp $R3 $R3 + $R4
   IntOp $R3 $R3 + 1
   ${If} $R3 >= ${NSIS_MAX_STRLEN}
-    !insertmacro PATH_TOO_LONG "Use the Start menu's $\"Pelinor command prompt$\", or add $INSTDIR by hand."
+    !insertmacro PATH_TOO_LONG "${PATH_HINT}"
     Return
   ${EndIf}
   ${If} $R2 == ""

@@ -8,15 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/posix/failed_call.h"
 
 namespace pelinor::posix {
 
 namespace {
-
-Failure FailedCall(const char* call, int code) {
-  return {std::strerror(code), code, call};
-}
 
 // Both ends of a pipe, closed with their owner.
 struct Pipe {

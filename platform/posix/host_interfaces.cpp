@@ -10,12 +10,6 @@ namespace pelinor {
 
 namespace {
 
-std::uint32_t MaskOf(unsigned prefixLength) {
-  if (prefixLength == 0) return 0;
-  if (prefixLength >= 32) return 0xFFFFFFFFu;
-  return ~((std::uint32_t{1} << (32 - prefixLength)) - 1);
-}
-
 // IFF_RUNNING is the kernel's "up with a link" (its operational state up, or
 // unknown for links that never say, as loopback).
 LinkState StateOf(unsigned flags) {
@@ -72,7 +66,7 @@ Result<std::vector<HostInterface>> ListHostInterfaces() {
       if (address.index != link.index) continue;
       InterfaceAddress ipv4;
       ipv4.address = address.local;
-      ipv4.netMask = MaskOf(address.prefixLength);
+      ipv4.netMask = NetMaskOfPrefix(address.prefixLength);
       // Only an address given with a broadcast address has one; the kernel
       // then says so, and says nothing otherwise.
       if (host.broadcastCapable) ipv4.broadcast = address.broadcast.value_or(0);

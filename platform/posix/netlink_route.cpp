@@ -9,8 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
+
+#include "platform/posix/failed_call.h"
 
 namespace pelinor::posix {
 
@@ -21,10 +22,6 @@ namespace {
 constexpr std::size_t kReceiveBytes = 64 * 1024;
 // A dump the kernel had to restart (the table changed meanwhile) is asked again.
 constexpr int kDumpAttempts = 3;
-
-Failure FailedCall(const char* call, int code) {
-  return {std::strerror(code), code, call};
-}
 
 // A routing socket, closed with its owner.
 class RouteSocket {
@@ -161,10 +158,6 @@ NetlinkLink LinkOf(const nlmsghdr& header) {
   link.hardwareType = info->ifi_type;
   link.flags = info->ifi_flags;
   link.name = TextOf(attributes[IFLA_IFNAME]);
-  if (const rtattr* state = attributes[IFLA_OPERSTATE];
-      state != nullptr && PayloadSize(state) >= 1) {
-    link.operState = *static_cast<const std::uint8_t*>(RTA_DATA(state));
-  }
   link.kind = LinkKind(attributes[IFLA_LINKINFO]);
   if (const rtattr* hardware = attributes[IFLA_ADDRESS]; hardware != nullptr) {
     const auto* bytes = static_cast<const std::uint8_t*>(RTA_DATA(hardware));

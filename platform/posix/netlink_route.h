@@ -15,10 +15,9 @@ namespace pelinor::posix {
 struct NetlinkLink {
   std::uint32_t index = 0;
   std::string name;
-  unsigned hardwareType = 0;          // ARPHRD_*
-  unsigned flags = 0;                 // IFF_*
-  std::optional<unsigned> operState;  // IF_OPER_*
-  std::string kind;                   // IFLA_INFO_KIND: "veth", "bridge", "tun"...
+  unsigned hardwareType = 0;  // ARPHRD_*
+  unsigned flags = 0;         // IFF_*
+  std::string kind;           // IFLA_INFO_KIND: "veth", "bridge", "tun"...
   std::vector<std::uint8_t> hardwareAddress;
 };
 

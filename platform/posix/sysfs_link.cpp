@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "protocol/board_record.h"
+
 namespace pelinor::posix {
 
 namespace {
@@ -67,12 +69,10 @@ std::optional<unsigned> SysfsNumber(std::string_view text) {
 }
 
 std::string HardwareAddressText(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   std::string text;
   for (const std::uint8_t byte : bytes) {
     if (!text.empty()) text += ':';
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0x0F];
+    AppendHexByte(text, byte);
   }
   return text;
 }

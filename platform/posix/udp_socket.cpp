@@ -11,9 +11,13 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/posix/failed_call.h"
+
 namespace pelinor {
 
 namespace {
+
+using posix::FailedCall;
 
 sockaddr_in ToSockaddr(const UdpPeer& peer) {
   sockaddr_in address{};
@@ -25,10 +29,6 @@ sockaddr_in ToSockaddr(const UdpPeer& peer) {
 
 UdpPeer FromSockaddr(const sockaddr_in& address) {
   return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
-}
-
-Failure FailedCall(const char* call, int code = errno) {
-  return {std::strerror(code), code, call};
 }
 
 }  // namespace
@@ -175,11 +175,11 @@ Result<UdpReceipt> UdpSocket::Receive(std::span<std::uint8_t> buffer) {
 Result<std::size_t> UdpSocket::ReceiveBatch(std::span<UdpBatchSlot> slots) {
   using Got = Result<std::size_t>;
   if (fd_ < 0) return Got::Fail(FailedCall("recvmmsg", EBADF));
-  constexpr std::size_t kMost = 64;  // on the stack: the headers of one batch
-  const std::size_t count = std::min(slots.size(), kMost);
-  std::array<sockaddr_in, kMost> senders;
-  std::array<iovec, kMost> parts;
-  std::array<mmsghdr, kMost> headers;
+  // On the stack: the headers of one batch.
+  const std::size_t count = std::min(slots.size(), kMostBatchSlots);
+  std::array<sockaddr_in, kMostBatchSlots> senders;
+  std::array<iovec, kMostBatchSlots> parts;
+  std::array<mmsghdr, kMostBatchSlots> headers;
   for (std::size_t i = 0; i < count; ++i) {
     parts[i] = {slots[i].bytes.data(), slots[i].bytes.size()};
     headers[i] = {};

@@ -50,12 +50,6 @@ Result<std::unique_ptr<std::uint8_t[]>> Adapters() {
   return Buffer::Fail(FailedCall("GetAdaptersAddresses", result));
 }
 
-std::uint32_t MaskOf(unsigned prefixLength) {
-  if (prefixLength == 0) return 0;
-  if (prefixLength >= 32) return 0xFFFFFFFFu;
-  return ~((std::uint32_t{1} << (32 - prefixLength)) - 1);
-}
-
 // Point-to-point and tunnel links have no broadcast.
 bool BroadcastCapable(const IP_ADAPTER_ADDRESSES& adapter) {
   switch (adapter.IfType) {
@@ -102,7 +96,7 @@ HostInterface InterfaceOf(const IP_ADAPTER_ADDRESSES& adapter) {
     ipv4.address = ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
     // Windows reports no broadcast address: the directed broadcast is made
     // from the mask.
-    ipv4.netMask = MaskOf(unicast->OnLinkPrefixLength);
+    ipv4.netMask = NetMaskOfPrefix(unicast->OnLinkPrefixLength);
     host.ipv4.push_back(ipv4);
   }
   return host;

@@ -61,13 +61,6 @@ void Numbers(std::string& out, std::initializer_list<int> numbers) {
   }
 }
 
-bool Has(const std::vector<NativeStyle>& styles, NativeStyle style) {
-  for (const NativeStyle s : styles) {
-    if (s == style) return true;
-  }
-  return false;
-}
-
 // CONTROL text, id, class, style, x, y, width, height. The class by its atom,
 // as the backend's templates in memory name it. The compiler makes every
 // control visible unless told NOT.
@@ -86,9 +79,8 @@ void Control(std::string& out, const ControlTemplate& c) {
   out += " /* ";
   out += NativeClassName(windowClass);
   out += " */, ";
-  const std::vector<NativeStyle> styles = ControlStyles(c);
-  Styles(out, styles);
-  if (!Has(styles, NativeStyle::kWS_VISIBLE)) out += " | NOT WS_VISIBLE";
+  Styles(out, ControlStyles(c));
+  if (!c.visible) out += " | NOT WS_VISIBLE";
   out += ",\n          ";
   Numbers(out, {c.x, c.y, c.width, c.height});
   out += '\n';

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "tools/pelinor-cli/arguments/utf8_text.h"
+
 namespace pelinor::cli {
 
 namespace {
@@ -27,52 +29,13 @@ std::string LineOf(std::string_view text, std::size_t at) {
   return "line " + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// Where the first byte that does not start a well-formed UTF-8 sequence is
-// (overlong forms, surrogates and code points past U+10FFFF are not), or npos.
+// Where the first byte that does not start a well-formed UTF-8 sequence is,
+// or npos.
 std::size_t FirstNotUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    std::uint32_t code = 0, least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2, code = lead & 0x1Fu, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, code = lead & 0x0Fu, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, code = lead & 0x07u, least = 0x10000;
-    } else {
-      return i;
-    }
-    if (bytes.size() - i < length) return i;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return i;
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
-    i += length;
+    const Utf8Character character = NextUtf8Character(bytes, i);
+    if (character.code == kNoCharacter) return i;
+    i += character.length;
   }
   return std::string_view::npos;
 }

@@ -183,11 +183,11 @@ int RunApplyCommand(const ApplySettings& settings, CliEnvironment& env) {
   session.Driver().RunSearch(log, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
-  if (ReportNoSocket(session)) return kExitFailure;
   ReportCutDrain(session);
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, env);
-  session.Print().Conflicts(HostConflicts(table, env).messages);
+  const InterfaceInventory host = env.readInventory();
+  if (table.empty()) ReportNoAnswer(session, env, host);
+  session.Print().Conflicts(FindConflicts(table, host.ipv4).messages);
 
   std::vector<ApplyResult> results;
   std::vector<Pending> pending;

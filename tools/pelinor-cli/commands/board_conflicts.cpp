@@ -110,13 +110,20 @@ std::string NetworkNames(const std::vector<const Ipv4Interface*>& networks) {
   std::string names;
   for (const Ipv4Interface* n : networks) {
     if (!names.empty()) names += ", ";
-    names += n->name + " " + DottedText(n->address & n->netMask) + "/" +
-             std::to_string(PrefixLength(n->netMask));
+    names += n->name + " " + NetworkWithPrefix(n->address, n->netMask);
   }
   return names.empty() ? "none" : names;
 }
 
 }  // namespace
+
+std::vector<const Ipv4Interface*> UpNetworks(const std::vector<Ipv4Interface>& host) {
+  std::vector<const Ipv4Interface*> up;
+  for (const Ipv4Interface& link : host) {
+    if (link.up) up.push_back(&link);
+  }
+  return up;
+}
 
 bool InNetworkOf(std::uint32_t address, const std::vector<const Ipv4Interface*>& networks) {
   return std::any_of(networks.begin(), networks.end(), [&](const Ipv4Interface* n) {
@@ -211,10 +218,7 @@ void MasksWithHoles(const Table& table, ConflictReport& report) {
 // message for all of them, not one each.
 void OutsideHostNetworks(const Table& table, const std::vector<Ipv4Interface>& host,
                          ConflictReport& report) {
-  std::vector<const Ipv4Interface*> networks;
-  for (const Ipv4Interface& link : host) {
-    if (link.up) networks.push_back(&link);
-  }
+  const std::vector<const Ipv4Interface*> networks = UpNetworks(host);
   std::vector<std::size_t> outside;  // one entry per board and address, in table order
   SaidPerBoard said;
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -289,10 +293,6 @@ EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress&
             true};
   }
   return {entries.back(), {}};
-}
-
-ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env) {
-  return FindConflicts(table, env.readInventory().ipv4);
 }
 
 }  // namespace pelinor::cli

@@ -7,7 +7,6 @@
 
 #include "platform/interfaces.h"
 #include "protocol/board_record.h"
-#include "tools/pelinor-cli/run/environment.h"
 
 namespace pelinor::cli {
 
@@ -34,6 +33,9 @@ ConflictReport FindConflicts(const std::vector<BoardRecord>& table,
                              const std::vector<Ipv4Interface>& host);
 
 bool ContiguousMask(std::uint32_t mask);
+
+// The networks of this host that a board can be in: those of interfaces that are up.
+std::vector<const Ipv4Interface*> UpNetworks(const std::vector<Ipv4Interface>& host);
 
 // Whether the address lies in the network of one of these addresses.
 bool InNetworkOf(std::uint32_t address, const std::vector<const Ipv4Interface*>& networks);
@@ -64,8 +66,5 @@ struct EntryChoice {
 enum class SenderUse { Always, WhenAmbiguous };
 EntryChoice ChooseEntry(const std::vector<BoardRecord>& table, const MacAddress& mac,
                         const std::optional<std::uint32_t>& sender, SenderUse use);
-
-// The conflicts of the table against this host's networks.
-ConflictReport HostConflicts(const std::vector<BoardRecord>& table, CliEnvironment& env);
 
 }  // namespace pelinor::cli

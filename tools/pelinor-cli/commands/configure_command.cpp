@@ -142,7 +142,6 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   session.Driver().RunSearch(errLog, stop);
   // Nothing is sent when the search's log could not be written.
   if (const auto failed = WriteFailure(env)) return *failed;
-  if (ReportNoSocket(session)) return kExitFailure;
   if (interrupts.check()) {
     session.Print().Error("interrupted during the search; nothing was sent");
     return interrupts.Status();
@@ -150,7 +149,7 @@ int RunConfigureCommand(const ConfigureSettings& settings, CliEnvironment& env) 
   ReportCutDrain(session);
 
   const auto& table = session.Exchange().BoardTable();
-  if (table.empty()) ReportNoAnswer(session, env);
+  if (table.empty()) ReportNoAnswer(session, env, env.readInventory());
   const EntryChoice chosen = ChooseEntry(table, settings.mac, settings.sender, SenderUse::Always);
   if (!chosen.index) {
     session.Print().Error(

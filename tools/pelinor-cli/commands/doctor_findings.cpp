@@ -19,31 +19,14 @@ namespace {
 // first on, past those taken, so the walk is short whatever its size.
 constexpr int kMostPrefix = 30;
 
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 void AddOnce(std::vector<std::string>& list, const std::string& item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-std::string Joined(const std::vector<std::string>& items) {
-  return FirstNames(items, items.size());
 }
 
 std::optional<std::uint32_t> AddressOf(const std::string& dotted) {
   const auto address = ReadAddressOption("sender", dotted);
   if (!address) return std::nullopt;
   return *address;
-}
-
-// The networks of this host that a board can be in: those of interfaces that are up.
-std::vector<const Ipv4Interface*> UpNetworks(const std::vector<Ipv4Interface>& addresses) {
-  std::vector<const Ipv4Interface*> up;
-  for (const Ipv4Interface& a : addresses) {
-    if (a.up) up.push_back(&a);
-  }
-  return up;
 }
 
 std::vector<Ipv4Interface> HostAddresses(const DoctorReport& report) {
@@ -55,9 +38,10 @@ std::vector<Ipv4Interface> HostAddresses(const DoctorReport& report) {
 // Every address a suggestion must leave alone: this host's, and every
 // address, gateway and sender of a board that answered.
 std::set<std::uint32_t> TakenAddresses(const DoctorReport& report,
+                                       const std::vector<Ipv4Interface>& host,
                                        const std::vector<DoctorBoard>& boards) {
   std::set<std::uint32_t> taken;
-  for (const Ipv4Interface& a : HostAddresses(report)) taken.insert(a.address);
+  for (const Ipv4Interface& a : host) taken.insert(a.address);
   for (const DoctorSearch& search : report.searches) {
     for (const DoctorAnswer& answer : search.answers) {
       taken.insert(answer.record.IpAddress());
@@ -91,10 +75,6 @@ const InterfaceAddress& NetworkAnsweredOn(const HostInterface& link, const Docto
   return link.ipv4.front();
 }
 
-std::string NetworkText(std::uint32_t address, std::uint32_t mask) {
-  return DottedText(address & mask) + "/" + std::to_string(PrefixLength(mask));
-}
-
 // The two commands for a board outside, or why there are none.
 void Remedies(const DoctorReport& report, DoctorBoard& board, std::set<std::uint32_t>& taken) {
   const DoctorInterface* on = InterfaceNamed(report, board.answeredOn);
@@ -116,7 +96,7 @@ void Remedies(const DoctorReport& report, DoctorBoard& board, std::set<std::uint
     taken.insert(*free);
   } else {
     board.why = "no address of " + on->link.name + "'s network " +
-                NetworkText(network.address, network.netMask) + " is free";
+                NetworkWithPrefix(network.address, network.netMask) + " is free";
   }
   const std::uint32_t mask = board.record.NetMask();
   if (!ContiguousMask(mask) || PrefixLength(mask) == 0 || PrefixLength(mask) > kMostPrefix) {
@@ -249,7 +229,7 @@ std::vector<DoctorBoard> FindBoards(const DoctorReport& report) {
 
   const std::vector<Ipv4Interface> host = HostAddresses(report);
   const std::vector<const Ipv4Interface*> networks = UpNetworks(host);
-  std::set<std::uint32_t> taken = TakenAddresses(report, boards);
+  std::set<std::uint32_t> taken = TakenAddresses(report, host, boards);
   for (std::size_t i = 0; i < boards.size(); ++i) {
     DoctorBoard& board = boards[i];
     board.standIn = std::all_of(board.senders.begin(), board.senders.end(), IsLoopbackSender);

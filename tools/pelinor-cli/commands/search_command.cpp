@@ -62,7 +62,6 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
   const auto start = env.clock.Now();
   const SearchEnd end = session.Driver().RunSearch(log, stop);
   if (const auto failed = WriteFailure(env)) return *failed;
-  if (ReportNoSocket(session)) return kExitFailure;
   ReportCutDrain(session);
 
   const auto& table = session.Exchange().BoardTable();
@@ -83,7 +82,7 @@ int RunSearchCommand(const SearchSettings& settings, CliEnvironment& env) {
     session.Print().Note("stopped early: all " + std::to_string(settings.expect) +
                          " expected boards answered within " + seconds.str() + " s");
   }
-  if (table.empty()) ReportNoAnswer(session, env);
+  if (table.empty()) ReportNoAnswer(session, env, host);
   // With --fast --expect the count was kept as the replies came.
   const std::size_t boards = stop.done ? answered.Count(table) : DistinctBoards(table);
   if (boards < static_cast<std::size_t>(settings.expect)) {

@@ -71,7 +71,6 @@ int RunWatchCommand(const WatchSettings& settings, CliEnvironment& env) {
       return writer.Failed() || interrupted() || env.clock.Now() - roundStart >= interval;
     };
     session.Driver().RunSearch(discard, stop);
-    if (ReportNoSocket(session)) return kExitFailure;
     stop.done();  // the answers of the search's last tick
     // Nobody reads on: watching longer would only broadcast into the void.
     if (writer.Failed()) return *writer.Failed();

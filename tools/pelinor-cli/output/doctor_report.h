@@ -42,6 +42,18 @@ struct DoctorSearch {
   std::vector<DoctorAnswer> answers;  // in the order they arrived
 };
 
+// "1 board", "3 boards".
+inline std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "a, b, c".
+inline std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
 // How many boards (MACs) answered a search.
 inline std::size_t BoardsHeard(const DoctorSearch& search) {
   std::vector<MacAddress> macs;

@@ -84,20 +84,6 @@ std::string Delay(double seconds) {
   return text;
 }
 
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string Joined(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
-  return text;
-}
-
-std::string AddressWithPrefix(std::uint32_t address, std::uint32_t mask) {
-  return DottedText(address) + "/" + std::to_string(PrefixLength(mask));
-}
-
 std::string KindText(const HostInterface& link) {
   std::string kind = InterfaceKindName(link.kind);
   if (!link.kindDetail.empty() && link.kindDetail != kind) kind += " (" + link.kindDetail + ")";

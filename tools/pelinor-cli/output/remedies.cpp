@@ -89,8 +89,7 @@ std::string HostAddressCommand(HostSystem system, const std::string& interfaceNa
                                std::uint32_t address, std::uint32_t mask) {
   switch (system) {
     case HostSystem::Linux:
-      return "ip addr add " + DottedText(address) + "/" + std::to_string(PrefixLength(mask)) +
-             " dev " + ShellWord(interfaceName);
+      return "ip addr add " + AddressWithPrefix(address, mask) + " dev " + ShellWord(interfaceName);
     case HostSystem::Windows:
       // store=active: netsh keeps an address across restarts unless told.
       return "netsh interface ipv4 add address name=" + Quoted(interfaceName) +
@@ -109,6 +108,14 @@ int PrefixLength(std::uint32_t mask) {
   int length = 0;
   for (std::uint32_t bit = 0x80000000u; bit != 0 && (mask & bit) != 0; bit >>= 1) ++length;
   return length;
+}
+
+std::string AddressWithPrefix(std::uint32_t address, std::uint32_t mask) {
+  return DottedText(address) + "/" + std::to_string(PrefixLength(mask));
+}
+
+std::string NetworkWithPrefix(std::uint32_t address, std::uint32_t mask) {
+  return AddressWithPrefix(address & mask, mask);
 }
 
 }  // namespace pelinor::cli

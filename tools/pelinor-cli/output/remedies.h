@@ -65,5 +65,9 @@ const char* AdministratorOf(HostSystem system);
 
 // The one bits of a contiguous mask: 24 for 255.255.255.0.
 int PrefixLength(std::uint32_t mask);
+// "198.18.1.7/24": an address with its mask's prefix length.
+std::string AddressWithPrefix(std::uint32_t address, std::uint32_t mask);
+// "198.18.1.0/24": the network an address is in.
+std::string NetworkWithPrefix(std::uint32_t address, std::uint32_t mask);
 
 }  // namespace pelinor::cli

@@ -25,8 +25,7 @@ bool PlainSearch(const NoAnswerFacts& facts) {
 // "pel0 (198.18.1.0/24)"
 std::string WithNetwork(const HostInterface& link) {
   const InterfaceAddress& first = link.ipv4.front();
-  return link.name + " (" + DottedText(first.address & first.netMask) + "/" +
-         std::to_string(PrefixLength(first.netMask)) + ")";
+  return link.name + " (" + NetworkWithPrefix(first.address, first.netMask) + ")";
 }
 
 std::string InterfaceCause(const NoAnswerFacts& facts,

@@ -20,23 +20,19 @@ int Interrupts::Status() const {
   return caught_ ? InterruptedStatus() : kInterruptStatus;
 }
 
+// Without a socket nothing went out, which is a failure and not an empty
+// network: the system's reason, and the port when one was asked for.
 bool Session::Open() {
   if (endpoint_->Create()) return true;
-  ReportNoSocket(*this);
+  const std::string why = Endpoint().CreateFailure();
+  const std::string what = LocalPort() != 0
+                               ? "could not open UDP port " + std::to_string(LocalPort())
+                               : std::string("could not open a UDP socket");
+  Print().Error(what + (why.empty() ? std::string() : ": " + why) + "; nothing was sent");
   return false;
 }
 
-bool ReportNoSocket(Session& session) {
-  if (!session.Endpoint().CreateFailed()) return false;
-  const std::string why = session.Endpoint().CreateFailure();
-  const std::string what = session.LocalPort() != 0
-                               ? "could not open UDP port " + std::to_string(session.LocalPort())
-                               : std::string("could not open a UDP socket");
-  session.Print().Error(what + (why.empty() ? std::string() : ": " + why) + "; nothing was sent");
-  return true;
-}
-
-void ReportNoAnswer(Session& session, CliEnvironment& env) {
+void ReportNoAnswer(Session& session, CliEnvironment& env, const InterfaceInventory& host) {
   session.Print().Note("no board answered the search sent to " +
                        DescribeTargets(session.Targets()) + ", UDP port " +
                        std::to_string(kBoardPort) + ".");
@@ -47,7 +43,7 @@ void ReportNoAnswer(Session& session, CliEnvironment& env) {
   session.Endpoint().GetSockName(address, port);
   NoAnswerFacts facts;
   facts.targets = session.Targets();
-  facts.interfaces = env.readInventory().interfaces;
+  facts.interfaces = host.interfaces;
   if (env.routeTo) facts.broadcastRoute = env.routeTo(kLimitedBroadcast);
   facts.localPort = static_cast<std::uint16_t>(port);
   facts.chosenPort = session.LocalPort();

@@ -72,7 +72,8 @@ class Session {
 
   // Makes the endpoint's socket before anything is sent, so that a port
   // that cannot be had is told before the search's first line: then says
-  // why (ReportNoSocket) and gives false.
+  // why (the system's reason, and the port when one was asked for) and
+  // gives false.
   bool Open();
   // The local port asked for (--port); 0: the system's choice.
   std::uint16_t LocalPort() const { return localPort_; }
@@ -108,13 +109,10 @@ struct Interrupts {
   bool caught_ = false;
 };
 
-// Without a socket nothing went out, which is a failure and not an empty
-// network: the system's reason, and the port when one was asked for.
-// The last two are notes, which --quiet silences.
-bool ReportNoSocket(Session& session);
+// These two print notes, which --quiet silences.
 // No board answered: where the search went, and the likely causes on this
-// host, most likely first.
-void ReportNoAnswer(Session& session, CliEnvironment& env);
+// host (as `host` lists it), most likely first.
+void ReportNoAnswer(Session& session, CliEnvironment& env, const InterfaceInventory& host);
 void ReportCutDrain(Session& session);
 
 // Configures table entry `index` through the exchange's plain call: its
